@@ -1,0 +1,684 @@
+// Orvane: seven animated doors for one aircraft model.
+//
+// Each door publishes its step value (0 closed .. 99 open) as an integer
+// dataref. A key press or an armed weapon chooses a direction and sets the
+// door moving; the door's own flight loop then moves the step value by one
+// per call, the setup file's transit time apart.
+//
+// Sections, in this order: identity and state; setup-file location and line
+// reading; setup-file parser; doors; door datarefs and the editor
+// announcement; weapon-arming watcher; key tables; hotkeys; entry points.
+
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#if APL
+#include <CoreFoundation/CoreFoundation.h>
+#endif
+
+#include "Orvane_Internal.h"
+#include "Orvane_Version.h"
+
+// ---------------------------------------------------------------------------
+// Identity and state
+
+static const char Orvane_PluginName[] = "Orvane";
+static const char Orvane_PluginSignature[] = "kestrine.projects.orvane";
+static const char Orvane_PluginDescription[] =
+    "Orvane V" ORVANE_VERSION " - seven animated doors for the Kestrine aircraft, by the Orvane developers";
+
+float Orvane_MissileDoorTransitTime = 0.0f;
+float Orvane_RocketDoorTransitTime = 0.0f;
+float Orvane_BombDoorTransitTime = 0.0f;
+float Orvane_RampDoorTransitTime = 0.0f;
+float Orvane_Door1TransitTime = 0.0f;
+float Orvane_Door2TransitTime = 0.0f;
+float Orvane_Door3TransitTime = 0.0f;
+
+int Orvane_MissileDoorTransitData = 0;
+int Orvane_RocketDoorTransitData = 0;
+int Orvane_BombDoorTransitData = 0;
+int Orvane_RampDoorTransitData = 0;
+int Orvane_Door1TransitData = 0;
+int Orvane_Door2TransitData = 0;
+int Orvane_Door3TransitData = 0;
+
+int Orvane_MissileDoorLoopEnabled = 0;
+int Orvane_RocketDoorLoopEnabled = 0;
+int Orvane_BombDoorLoopEnabled = 0;
+int Orvane_RampDoorLoopEnabled = 0;
+int Orvane_Door1LoopEnabled = 0;
+int Orvane_Door2LoopEnabled = 0;
+int Orvane_Door3LoopEnabled = 0;
+
+int Orvane_MissileDoorMode = 0;
+int Orvane_RocketDoorMode = 0;
+int Orvane_BombDoorMode = 0;
+int Orvane_RampDoorMode = 0;
+int Orvane_Door1Mode = 0;
+int Orvane_Door2Mode = 0;
+int Orvane_Door3Mode = 0;
+
+int Orvane_MissileDoorTransitToggle = 0;
+int Orvane_RocketDoorTransitToggle = 0;
+int Orvane_BombDoorTransitToggle = 0;
+int Orvane_RampDoorTransitToggle = 0;
+int Orvane_Door1TransitToggle = 0;
+int Orvane_Door2TransitToggle = 0;
+int Orvane_Door3TransitToggle = 0;
+
+// 2 armable, 1 an opening commanded by the watcher under way, 0 that opening
+// completed (the watcher leaves the door to its key until it closes again).
+int Orvane_MissileDoorState = 2;
+
+const Orvane_DoorVars Orvane_Doors[Orvane_DoorCount] = {
+    {&Orvane_MissileDoorTransitTime, &Orvane_MissileDoorTransitData, &Orvane_MissileDoorLoopEnabled,
+     &Orvane_MissileDoorMode, &Orvane_MissileDoorTransitToggle},
+    {&Orvane_RocketDoorTransitTime, &Orvane_RocketDoorTransitData, &Orvane_RocketDoorLoopEnabled,
+     &Orvane_RocketDoorMode, &Orvane_RocketDoorTransitToggle},
+    {&Orvane_BombDoorTransitTime, &Orvane_BombDoorTransitData, &Orvane_BombDoorLoopEnabled,
+     &Orvane_BombDoorMode, &Orvane_BombDoorTransitToggle},
+    {&Orvane_RampDoorTransitTime, &Orvane_RampDoorTransitData, &Orvane_RampDoorLoopEnabled,
+     &Orvane_RampDoorMode, &Orvane_RampDoorTransitToggle},
+    {&Orvane_Door1TransitTime, &Orvane_Door1TransitData, &Orvane_Door1LoopEnabled, &Orvane_Door1Mode,
+     &Orvane_Door1TransitToggle},
+    {&Orvane_Door2TransitTime, &Orvane_Door2TransitData, &Orvane_Door2LoopEnabled, &Orvane_Door2Mode,
+     &Orvane_Door2TransitToggle},
+    {&Orvane_Door3TransitTime, &Orvane_Door3TransitData, &Orvane_Door3LoopEnabled, &Orvane_Door3Mode,
+     &Orvane_Door3TransitToggle},
+};
+
+// Set by the host's notice that the user's aircraft has been loaded; the
+// arming watcher acts only once it is set.
+int gOrvane_LoopEnabled = 0;
+
+// ---------------------------------------------------------------------------
+// Setup-file location and line reading
+
+char Orvane_PluginINIFile[Orvane_PathSize];
+
+#if IBM
+static const char Orvane_SetupFolder[] = "Resources\\plugins\\Orvane\\";
+#elif APL
+static const char Orvane_SetupFolder[] = "Resources:plugins:Orvane:";
+#else
+static const char Orvane_SetupFolder[] = "Resources/plugins/Orvane/";
+#endif
+static const char Orvane_SetupFileName[] = "Orvane.ini";
+
+#if APL
+// The host gives its folder as a colon-separated HFS path in MacRoman;
+// the C library needs the POSIX form.
+int Orvane_ConvertPath(const char* inHFSPath, char* outPOSIXPath, int inPOSIXPathSize) {
+    int result = -1;
+    CFStringRef hfsPath = CFStringCreateWithCString(kCFAllocatorDefault, inHFSPath, kCFStringEncodingMacRoman);
+    if (hfsPath == NULL) return -1;
+    CFURLRef url = CFURLCreateWithFileSystemPath(kCFAllocatorDefault, hfsPath, kCFURLHFSPathStyle, 0);
+    if (url != NULL) {
+        CFStringRef posixPath = CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle);
+        if (posixPath != NULL) {
+            if (CFStringGetCString(posixPath, outPOSIXPath, inPOSIXPathSize, kCFStringEncodingMacRoman)) result = 0;
+            CFRelease(posixPath);
+        }
+        CFRelease(url);
+    }
+    CFRelease(hfsPath);
+    return result;
+}
+#endif
+
+// Fills Orvane_PluginINIFile with the setup file's path. A host folder too
+// long to leave room for the rest leaves the path empty, which opens nothing,
+// rather than a cut-off path that might name some other file.
+void Orvane_FormSetupFilePath() {
+    memset(Orvane_PluginINIFile, 0, sizeof(Orvane_PluginINIFile));
+    XPLMGetSystemPath(Orvane_PluginINIFile);
+    Orvane_PluginINIFile[sizeof(Orvane_PluginINIFile) - 1] = '\0';
+    size_t systemLength = strlen(Orvane_PluginINIFile);
+    if (systemLength + strlen(Orvane_SetupFolder) + strlen(Orvane_SetupFileName) >= sizeof(Orvane_PluginINIFile)) {
+        Orvane_PluginINIFile[0] = '\0';
+        XPLMDebugString("Orvane - setup file path too long, will use defaults\n");
+        return;
+    }
+    strcat(Orvane_PluginINIFile, Orvane_SetupFolder);
+    strcat(Orvane_PluginINIFile, Orvane_SetupFileName);
+#if APL
+    char posixPath[Orvane_PathSize];
+    if (Orvane_ConvertPath(Orvane_PluginINIFile, posixPath, sizeof(posixPath)) == 0) {
+        strcpy(Orvane_PluginINIFile, posixPath);
+    } else {
+        XPLMDebugString("Orvane - Unable to convert Orvane_PluginINIFile path\n");
+    }
+#endif
+}
+
+// Reads one line ending in CR, LF, CR LF or LF CR; only the first character
+// of a pair is kept. A line longer than inSize - 1 comes back in pieces.
+char* Orvane_fgets_multiplatform(char* outBuffer, int inSize, FILE* inStream) {
+    if (inSize < 1) return NULL;
+    int stored = 0;
+    while (stored < inSize - 1) {
+        int c = fgetc(inStream);
+        if (c == EOF) {
+            if (ferror(inStream) || stored == 0) return NULL;
+            break;
+        }
+        outBuffer[stored++] = (char)c;
+        if (c == '\r' || c == '\n') break;
+    }
+    if (stored > 0) {
+        char last = outBuffer[stored - 1];
+        if (last == '\r' || last == '\n') {
+            int partner = (last == '\r') ? '\n' : '\r';
+            int c = fgetc(inStream);
+            if (c != partner && c != EOF) ungetc(c, inStream);
+        }
+    }
+    outBuffer[stored] = '\0';
+    return outBuffer;
+}
+
+void Orvane_RemoveSpaces(const char* inSource, char* outDestination) {
+    memset(outDestination, 0, Orvane_TextSize);
+    int written = 0;
+    for (const char* p = inSource; *p != '\0' && written < Orvane_TextSize - 1; ++p) {
+        if (*p != ' ') outDestination[written++] = *p;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Setup-file parser
+
+Orvane_IniEntry Orvane_IniSectionData[Orvane_MaxIniEntries];
+
+const Orvane_FieldRow Orvane_Fields[Orvane_FieldCount] = {
+    {"MISSILEDOORTRANSITTIME",     Orvane_FieldTransitTime,      0},
+    {"MISSILEDOORHOTKEY",          Orvane_FieldHotKey,           0},
+    {"MISSILEDOORHOTKEYMODIFIERS", Orvane_FieldHotKeyModifiers,  0},
+    {"ROCKETDOORTRANSITTIME",      Orvane_FieldTransitTime,      1},
+    {"ROCKETDOORHOTKEY",           Orvane_FieldHotKey,           1},
+    {"ROCKETDOORHOTKEYMODIFIERS",  Orvane_FieldHotKeyModifiers,  1},
+    {"BOMBDOORTRANSITTIME",        Orvane_FieldTransitTime,      2},
+    {"BOMBDOORHOTKEY",             Orvane_FieldHotKey,           2},
+    {"BOMBDOORHOTKEYMODIFIERS",    Orvane_FieldHotKeyModifiers,  2},
+    {"RAMPDOORTRANSITTIME",        Orvane_FieldTransitTime,      3},
+    {"RAMPDOORHOTKEY",             Orvane_FieldHotKey,           3},
+    {"RAMPDOORHOTKEYMODIFIERS",    Orvane_FieldHotKeyModifiers,  3},
+    {"DOOR1TRANSITTIME",           Orvane_FieldTransitTime,      4},
+    {"DOOR1HOTKEY",                Orvane_FieldHotKey,           4},
+    {"DOOR1HOTKEYMODIFIERS",       Orvane_FieldHotKeyModifiers,  4},
+    {"DOOR2TRANSITTIME",           Orvane_FieldTransitTime,      5},
+    {"DOOR2HOTKEY",                Orvane_FieldHotKey,           5},
+    {"DOOR2HOTKEYMODIFIERS",       Orvane_FieldHotKeyModifiers,  5},
+    {"DOOR3TRANSITTIME",           Orvane_FieldTransitTime,      6},
+    {"DOOR3HOTKEY",                Orvane_FieldHotKey,           6},
+    {"DOOR3HOTKEYMODIFIERS",       Orvane_FieldHotKeyModifiers,  6},
+};
+
+static void Orvane_ClearHotkeySlots() {
+    for (int i = 0; i < Orvane_DoorCount; ++i) {
+        Orvane_Hotkeys[i].SetHotKey(0);
+        Orvane_Hotkeys[i].SetHotKeyModifier(0);
+        Orvane_Hotkeys[i].SetHotKeyActive(0);
+    }
+}
+
+// Applies one entry; 0 when its field name is none of the known fields.
+static int Orvane_ApplyEntry(Orvane_IniEntry& ioEntry) {
+    for (int i = 0; i < Orvane_FieldCount; ++i) {
+        const Orvane_FieldRow& field = Orvane_Fields[i];
+        if (strcmp(ioEntry.Field, field.Name) != 0) continue;
+        switch (field.Kind) {
+            case Orvane_FieldTransitTime:
+                *Orvane_Doors[field.Door].TransitTime = (float)atof(ioEntry.Value);
+                break;
+            case Orvane_FieldHotKey:
+                Orvane_Hotkeys[field.Door].SetHotKey(Orvane_TranslateHotKey(ioEntry.Value));
+                Orvane_Hotkeys[field.Door].SetHotKeyActive(1);
+                break;
+            case Orvane_FieldHotKeyModifiers:
+                Orvane_Hotkeys[field.Door].SetHotKeyModifier(Orvane_TranslateHotKeyModifier(ioEntry.Value));
+                break;
+        }
+        return 1;
+    }
+    return 0;
+}
+
+// Returns 0 when the file did not open, 1 for an entry under a section other
+// than CONFIG, 2 for an unknown field name and -1 when every entry applied.
+int Orvane_ParseSetupFile(const char* inPath) {
+    // Binary mode: the line reader handles every line-end convention itself,
+    // and a text-mode stream would fold CR LF and stop at a Ctrl-Z on Windows.
+    FILE* file = fopen(inPath, "rb");
+    if (file == NULL) return 0;
+
+    Orvane_ClearHotkeySlots();
+    memset(Orvane_IniSectionData, 0, sizeof(Orvane_IniSectionData));
+    int entryCount = 0;
+    int overflowReported = 0;
+    char line[Orvane_TextSize];
+    char section[Orvane_TextSize] = "";
+    char field[Orvane_TextSize];
+    char value[Orvane_TextSize];
+
+    while (Orvane_fgets_multiplatform(line, sizeof(line), file) != NULL) {
+        for (char* p = line; *p != '\0'; ++p) *p = (char)toupper((unsigned char)*p);
+        size_t length = strlen(line);
+        if (length > 0 && line[length - 1] == '\r') line[--length] = '\0';
+        if (length > 0 && line[length - 1] == '\n') line[--length] = '\0';
+
+        if (strchr(line, ';') != NULL) continue;
+
+        const char* bracket = strrchr(line, ']');
+        if (bracket != NULL) {
+            size_t end = (size_t)(bracket - line);
+            size_t nameLength = end > 1 ? end - 1 : 0;
+            memcpy(section, line + 1, nameLength);
+            section[nameLength] = '\0';
+            continue;
+        }
+
+        const char* equals = strrchr(line, '=');
+        if (equals == NULL) continue;
+
+        if (entryCount == Orvane_MaxIniEntries) {
+            if (!overflowReported) {
+                XPLMDebugString("Orvane - more than 1024 entries in Orvane.ini, the rest are ignored\n");
+                overflowReported = 1;
+            }
+            continue;
+        }
+        size_t fieldLength = (size_t)(equals - line);
+        memcpy(field, line, fieldLength);
+        field[fieldLength] = '\0';
+        strcpy(value, equals + 1);
+        Orvane_IniEntry& entry = Orvane_IniSectionData[entryCount++];
+        Orvane_RemoveSpaces(section, entry.Section);
+        Orvane_RemoveSpaces(field, entry.Field);
+        Orvane_RemoveSpaces(value, entry.Value);
+    }
+    fclose(file);
+
+    for (int i = 0; i < Orvane_MaxIniEntries; ++i) {
+        Orvane_IniEntry& entry = Orvane_IniSectionData[i];
+        if (entry.Section[0] == '\0') return -1;
+        if (strcmp(entry.Section, "CONFIG") != 0) {
+            XPLMDebugString(entry.Section);
+            XPLMDebugString(" is an invalid section name\n");
+            return 1;
+        }
+        if (!Orvane_ApplyEntry(entry)) {
+            char message[Orvane_TextSize + 32];
+            snprintf(message, sizeof(message), "%s %s", entry.Field, "is an invalid field");
+            XPLMDebugString(message);
+            XPLMDebugString("\n");
+            return 2;
+        }
+    }
+    return -1;
+}
+
+int Orvane_GetSetupFileValues() {
+    XPLMDebugString("Orvane - parsing setup file\n");
+    Orvane_ClearHotkeySlots();
+    int result = Orvane_ParseSetupFile(Orvane_PluginINIFile);
+    if (result == 0) {
+        XPLMDebugString("Orvane - No Orvane.ini file found, will use defaults\n");
+        return 0;
+    }
+    if (result == 1 || result == 2) {
+        char message[64];
+        snprintf(message, sizeof(message), "Parse Error in %s", result == 1 ? "Section Name" : "Config data");
+        XPLMDebugString(message);
+        XPLMDebugString("\n");
+        return 0;
+    }
+    XPLMDebugString("Orvane - parsing successful\n");
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Doors
+
+enum { Orvane_DoorOpen = 99, Orvane_DoorClosed = 0 };
+enum Orvane_TravelEnd { Orvane_StillMoving, Orvane_OpeningEnded, Orvane_ClosingEnded };
+
+// One step of a door. Every travel ends exactly at 0 or 99, so two commands
+// that land before one step cannot carry the step value past an end.
+static Orvane_TravelEnd Orvane_StepDoor(int& ioTransitData, int& ioLoopEnabled, int inMode) {
+    if (ioLoopEnabled == 0) return Orvane_StillMoving;
+    if (inMode == 0) {
+        if (++ioTransitData > 98) {
+            ioTransitData = Orvane_DoorOpen;
+            ioLoopEnabled = 0;
+            return Orvane_OpeningEnded;
+        }
+    } else if (inMode == 1) {
+        if (--ioTransitData <= 0) {
+            ioTransitData = Orvane_DoorClosed;
+            ioLoopEnabled = 0;
+            return Orvane_ClosingEnded;
+        }
+    }
+    return Orvane_StillMoving;
+}
+
+float MissileDoorTransitLoopCB(float, float, int, void*) {
+    Orvane_TravelEnd end =
+        Orvane_StepDoor(Orvane_MissileDoorTransitData, Orvane_MissileDoorLoopEnabled, Orvane_MissileDoorMode);
+    if (end == Orvane_OpeningEnded && Orvane_MissileDoorState == 1) Orvane_MissileDoorState = 0;
+    if (end == Orvane_ClosingEnded) Orvane_MissileDoorState = 2;
+    return Orvane_MissileDoorTransitTime;
+}
+
+float RocketDoorTransitLoopCB(float, float, int, void*) {
+    Orvane_StepDoor(Orvane_RocketDoorTransitData, Orvane_RocketDoorLoopEnabled, Orvane_RocketDoorMode);
+    return Orvane_RocketDoorTransitTime;
+}
+
+float BombDoorTransitLoopCB(float, float, int, void*) {
+    Orvane_StepDoor(Orvane_BombDoorTransitData, Orvane_BombDoorLoopEnabled, Orvane_BombDoorMode);
+    return Orvane_BombDoorTransitTime;
+}
+
+float RampDoorTransitLoopCB(float, float, int, void*) {
+    Orvane_StepDoor(Orvane_RampDoorTransitData, Orvane_RampDoorLoopEnabled, Orvane_RampDoorMode);
+    return Orvane_RampDoorTransitTime;
+}
+
+float Door1TransitLoopCB(float, float, int, void*) {
+    Orvane_StepDoor(Orvane_Door1TransitData, Orvane_Door1LoopEnabled, Orvane_Door1Mode);
+    return Orvane_Door1TransitTime;
+}
+
+float Door2TransitLoopCB(float, float, int, void*) {
+    Orvane_StepDoor(Orvane_Door2TransitData, Orvane_Door2LoopEnabled, Orvane_Door2Mode);
+    return Orvane_Door2TransitTime;
+}
+
+float Door3TransitLoopCB(float, float, int, void*) {
+    Orvane_StepDoor(Orvane_Door3TransitData, Orvane_Door3LoopEnabled, Orvane_Door3Mode);
+    return Orvane_Door3TransitTime;
+}
+
+static const XPLMFlightLoop_f Orvane_DoorLoops[Orvane_DoorCount] = {
+    MissileDoorTransitLoopCB, RocketDoorTransitLoopCB, BombDoorTransitLoopCB, RampDoorTransitLoopCB,
+    Door1TransitLoopCB,       Door2TransitLoopCB,      Door3TransitLoopCB,
+};
+
+// A command to open or to close, as a key press or the arming watcher gives it.
+static void Orvane_CommandDoor(const Orvane_DoorVars& inDoor, int inOpen) {
+    *inDoor.TransitToggle = inOpen ? 1 : 0;
+    *inDoor.LoopEnabled = 1;
+    *inDoor.Mode = inOpen ? 0 : 1;
+}
+
+// ---------------------------------------------------------------------------
+// Door datarefs and the editor announcement
+
+static const char Orvane_EditorSignature[] = "xplanesdk.examples.DataRefEditor";
+
+const char* const Orvane_DataRefNames[Orvane_DoorCount] = {
+    "kestrine/doors/missile_door_transit",
+    "kestrine/doors/rocket_door_transit",
+    "kestrine/doors/bomb_door_transit",
+    "kestrine/doors/ramp_door_transit",
+    "kestrine/doors/door1_transit",
+    "kestrine/doors/door2_transit",
+    "kestrine/doors/door3_transit",
+};
+
+XPLMDataRef gMissileDoorTransitDataRef = NULL;
+XPLMDataRef gRocketDoorTransitDataRef = NULL;
+XPLMDataRef gBombDoorTransitDataRef = NULL;
+XPLMDataRef gRampDoorTransitDataRef = NULL;
+XPLMDataRef gDoor1TransitDataRef = NULL;
+XPLMDataRef gDoor2TransitDataRef = NULL;
+XPLMDataRef gDoor3TransitDataRef = NULL;
+
+int GetMissileDoorTransitDataCallback(void*) { return Orvane_MissileDoorTransitData; }
+int GetRocketDoorTransitDataCallback(void*) { return Orvane_RocketDoorTransitData; }
+int GetBombDoorTransitDataCallback(void*) { return Orvane_BombDoorTransitData; }
+int GetRampDoorTransitDataCallback(void*) { return Orvane_RampDoorTransitData; }
+int GetDoor1TransitDataCallback(void*) { return Orvane_Door1TransitData; }
+int GetDoor2TransitDataCallback(void*) { return Orvane_Door2TransitData; }
+int GetDoor3TransitDataCallback(void*) { return Orvane_Door3TransitData; }
+
+static XPLMDataRef* const Orvane_DataRefHandles[Orvane_DoorCount] = {
+    &gMissileDoorTransitDataRef, &gRocketDoorTransitDataRef, &gBombDoorTransitDataRef, &gRampDoorTransitDataRef,
+    &gDoor1TransitDataRef,       &gDoor2TransitDataRef,      &gDoor3TransitDataRef,
+};
+static const XPLMGetDatai_f Orvane_DataRefReaders[Orvane_DoorCount] = {
+    GetMissileDoorTransitDataCallback, GetRocketDoorTransitDataCallback, GetBombDoorTransitDataCallback,
+    GetRampDoorTransitDataCallback,    GetDoor1TransitDataCallback,      GetDoor2TransitDataCallback,
+    GetDoor3TransitDataCallback,
+};
+
+// Runs once, a second after start-up, so that DataRefEditor lists our datarefs.
+float OrvaneLoopCB(float, float, int, void*) {
+    XPLMPluginID editor = XPLMFindPluginBySignature(Orvane_EditorSignature);
+    if (editor == XPLM_NO_PLUGIN_ID) return 0.0f;
+    for (int i = 0; i < Orvane_DoorCount; ++i) {
+        XPLMSendMessageToPlugin(editor, Orvane_MsgAddDataRef, (void*)Orvane_DataRefNames[i]);
+    }
+    return 0.0f;
+}
+
+// ---------------------------------------------------------------------------
+// Weapon-arming watcher
+
+XPLMDataRef gDR_Orvane_MissileArmed = NULL;
+XPLMDataRef gDR_Orvane_RocketArmed = NULL;
+XPLMDataRef gDR_Orvane_BombArmed = NULL;
+
+// Rocket and bomb doors are commanded open at every poll while armed, so they
+// are held open; the missile door opens once per closing.
+void CheckDataRefs() {
+    if (Orvane_MissileDoorState == 2 && XPLMGetDatai(gDR_Orvane_MissileArmed) != 0) {
+        Orvane_CommandDoor(Orvane_Doors[0], 1);
+        Orvane_MissileDoorState = 1;
+    }
+    if (XPLMGetDatai(gDR_Orvane_RocketArmed) != 0) Orvane_CommandDoor(Orvane_Doors[1], 1);
+    if (XPLMGetDatai(gDR_Orvane_BombArmed) != 0) Orvane_CommandDoor(Orvane_Doors[2], 1);
+}
+
+float OrvaneLoopCB2(float, float, int, void*) {
+    if (gOrvane_LoopEnabled != 0) CheckDataRefs();
+    return 0.1f;
+}
+
+// ---------------------------------------------------------------------------
+// Key tables: the host's virtual-key codes and key-flag bits by name
+
+const Orvane_KeyTableRow Orvane_HotKeys[Orvane_HotKeyCount] = {
+    {"BACK",       0x08}, {"TAB",        0x09},
+    {"CLEAR",      0x0C}, {"RETURN",     0x0D},
+    {"ESCAPE",     0x1B},
+    {"SPACE",      0x20}, {"PRIOR",      0x21}, {"NEXT",       0x22}, {"END",        0x23},
+    {"HOME",       0x24}, {"LEFT",       0x25}, {"UP",         0x26}, {"RIGHT",      0x27},
+    {"DOWN",       0x28}, {"SELECT",     0x29}, {"PRINT",      0x2A}, {"EXECUTE",    0x2B},
+    {"SNAPSHOT",   0x2C}, {"INSERT",     0x2D}, {"DELETE",     0x2E}, {"HELP",       0x2F},
+    {"0",          0x30}, {"1",          0x31}, {"2",          0x32}, {"3",          0x33},
+    {"4",          0x34}, {"5",          0x35}, {"6",          0x36}, {"7",          0x37},
+    {"8",          0x38}, {"9",          0x39},
+    {"A",          0x41}, {"B",          0x42}, {"C",          0x43}, {"D",          0x44},
+    {"E",          0x45}, {"F",          0x46}, {"G",          0x47}, {"H",          0x48},
+    {"I",          0x49}, {"J",          0x4A}, {"K",          0x4B}, {"L",          0x4C},
+    {"M",          0x4D}, {"N",          0x4E}, {"O",          0x4F}, {"P",          0x50},
+    {"Q",          0x51}, {"R",          0x52}, {"S",          0x53}, {"T",          0x54},
+    {"U",          0x55}, {"V",          0x56}, {"W",          0x57}, {"X",          0x58},
+    {"Y",          0x59}, {"Z",          0x5A},
+    {"NUMPAD0",    0x60}, {"NUMPAD1",    0x61}, {"NUMPAD2",    0x62}, {"NUMPAD3",    0x63},
+    {"NUMPAD4",    0x64}, {"NUMPAD5",    0x65}, {"NUMPAD6",    0x66}, {"NUMPAD7",    0x67},
+    {"NUMPAD8",    0x68}, {"NUMPAD9",    0x69},
+    {"MULTIPLY",   0x6A}, {"ADD",        0x6B}, {"SEPARATOR",  0x6C}, {"SUBTRACT",   0x6D},
+    {"DECIMAL",    0x6E}, {"DIVIDE",     0x6F},
+    {"F1",         0x70}, {"F2",         0x71}, {"F3",         0x72}, {"F4",         0x73},
+    {"F5",         0x74}, {"F6",         0x75}, {"F7",         0x76}, {"F8",         0x77},
+    {"F9",         0x78}, {"F10",        0x79}, {"F11",        0x7A}, {"F12",        0x7B},
+    {"F13",        0x7C}, {"F14",        0x7D}, {"F15",        0x7E}, {"F16",        0x7F},
+    {"F17",        0x80}, {"F18",        0x81}, {"F19",        0x82}, {"F20",        0x83},
+    {"F21",        0x84}, {"F22",        0x85}, {"F23",        0x86}, {"F24",        0x87},
+    {"EQUAL",      0xB0}, {"MINUS",      0xB1}, {"RBRACE",     0xB2}, {"LBRACE",     0xB3},
+    {"QUOTE",      0xB4}, {"SEMICOLON",  0xB5}, {"BACKSLASH",  0xB6}, {"COMMA",      0xB7},
+    {"SLASH",      0xB8}, {"PERIOD",     0xB9}, {"BACKQUOTE",  0xBA}, {"ENTER",      0xBB},
+    {"NUMPAD_ENT", 0xBC}, {"NUMPAD_EQ",  0xBD},
+};
+
+const Orvane_KeyTableRow Orvane_HotKeyModifiers[Orvane_HotKeyModifierCount] = {
+    {"SHIFT",   xplm_ShiftFlag},
+    {"ALT",     xplm_OptionAltFlag},
+    {"CONTROL", xplm_ControlFlag},
+    {"DOWN",    xplm_DownFlag},
+    {"UP",      xplm_UpFlag},
+};
+
+int Orvane_TranslateHotKey(char* inKeyName) {
+    for (int i = 0; i < Orvane_HotKeyCount; ++i) {
+        if (strcmp(inKeyName, Orvane_HotKeys[i].Name) == 0) return Orvane_HotKeys[i].Code;
+    }
+    return 0;
+}
+
+// Modifier names are combined as flag bits: a name given twice counts once.
+int Orvane_TranslateHotKeyModifier(char* inModifierText) {
+    int flags = 0;
+    for (char* token = strtok(inModifierText, " +\n"); token != NULL; token = strtok(NULL, " +\n")) {
+        for (int i = 0; i < Orvane_HotKeyModifierCount; ++i) {
+            if (strcmp(token, Orvane_HotKeyModifiers[i].Name) == 0) {
+                flags |= Orvane_HotKeyModifiers[i].Code;
+                break;
+            }
+        }
+    }
+    return flags;
+}
+
+char* Orvane_GetHotKeyDescription(int inCode) {
+    for (int i = 0; i < Orvane_HotKeyCount; ++i) {
+        if (Orvane_HotKeys[i].Code == inCode) return const_cast<char*>(Orvane_HotKeys[i].Name);
+    }
+    return NULL;
+}
+
+void Orvane_GetHotKeyModifersDescription(int inFlags, char* outText) {
+    char text[32] = "";
+    for (int i = 0; i < Orvane_HotKeyModifierCount; ++i) {
+        if ((inFlags & Orvane_HotKeyModifiers[i].Code) != 0) {
+            strcat(text, Orvane_HotKeyModifiers[i].Name);
+            strcat(text, "+");
+        }
+    }
+    size_t length = strlen(text);
+    if (length > 0 && text[length - 1] == '+') text[length - 1] = '\0';
+    strcpy(outText, text);
+}
+
+// ---------------------------------------------------------------------------
+// Hotkeys
+
+// Constructed when the library loads, before any entry point runs.
+Orvane_Hotkey Orvane_Hotkeys[Orvane_DoorCount];
+XPLMHotKeyID Orvane_HotKey[Orvane_DoorCount];
+// The reference texts live here for as long as their hotkeys are registered:
+// the host keeps the pointer and hands it back to the callback.
+char Orvane_TempBuffer[Orvane_DoorCount][Orvane_TextSize];
+
+// The reference text is the door index, "00" to "06".
+void Orvane_HotKeyCallback(void* inRefcon) {
+    int door = atoi((const char*)inRefcon);
+    if (door < 0 || door >= Orvane_DoorCount) return;
+    const Orvane_DoorVars& vars = Orvane_Doors[door];
+    Orvane_CommandDoor(vars, *vars.TransitToggle == 0);
+}
+
+void Orvane_GetHotKeyValues(int inSlot, char* outKeyName, char* outModifiers) {
+    char virtualKey = 0;
+    XPLMKeyFlags flags = 0;
+    char description[512];
+    XPLMPluginID owner = XPLM_NO_PLUGIN_ID;
+    XPLMGetHotKeyInfo(Orvane_HotKey[inSlot], &virtualKey, &flags, description, &owner);
+    const char* name = Orvane_GetHotKeyDescription((unsigned char)virtualKey);
+    strcpy(outKeyName, name != NULL ? name : "");
+    Orvane_GetHotKeyModifersDescription(flags, outModifiers);
+}
+
+static void Orvane_RegisterHotKeys() {
+    for (int i = 0; i < Orvane_DoorCount; ++i) {
+        Orvane_Hotkey& slot = Orvane_Hotkeys[i];
+        if (slot.GetHotKeyActive() == 0) continue;
+        snprintf(Orvane_TempBuffer[i], sizeof(Orvane_TempBuffer[i]), "%02d", i);
+        Orvane_HotKey[i] = XPLMRegisterHotKey((char)(slot.GetHotKey() & 0xFF), slot.GetHotKeyModifier(),
+                                              Orvane_TempBuffer[i], Orvane_HotKeyCallback, Orvane_TempBuffer[i]);
+    }
+}
+
+static void Orvane_UnregisterHotKeys() {
+    for (int i = 0; i < Orvane_DoorCount; ++i) {
+        Orvane_Hotkey& slot = Orvane_Hotkeys[i];
+        if (slot.GetHotKeyActive() == 0) continue;
+        XPLMUnregisterHotKey(Orvane_HotKey[i]);
+        slot.SetHotKey(0);
+        slot.SetHotKeyModifier(0);
+        slot.SetHotKeyActive(0);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Entry points
+
+ORVANE_EXPORT int XPluginStart(char* outName, char* outSig, char* outDesc) {
+    strcpy(outName, Orvane_PluginName);
+    strcpy(outSig, Orvane_PluginSignature);
+    strcpy(outDesc, Orvane_PluginDescription);
+
+    Orvane_FormSetupFilePath();
+    Orvane_GetSetupFileValues();
+
+    gDR_Orvane_MissileArmed = XPLMFindDataRef("sim/cockpit/weapons/missiles_armed");
+    gDR_Orvane_RocketArmed = XPLMFindDataRef("sim/cockpit/weapons/rockets_armed");
+    gDR_Orvane_BombArmed = XPLMFindDataRef("sim/cockpit/weapons/bombs_armed");
+
+    for (int i = 0; i < Orvane_DoorCount; ++i) {
+        *Orvane_DataRefHandles[i] =
+            XPLMRegisterDataAccessor(Orvane_DataRefNames[i], xplmType_Int, 0, Orvane_DataRefReaders[i], NULL, NULL,
+                                     NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL);
+    }
+
+    XPLMRegisterFlightLoopCallback(OrvaneLoopCB, 1.0f, NULL);
+    XPLMRegisterFlightLoopCallback(OrvaneLoopCB2, 1.0f, NULL);
+    for (int i = 0; i < Orvane_DoorCount; ++i) XPLMRegisterFlightLoopCallback(Orvane_DoorLoops[i], 0.01f, NULL);
+
+    Orvane_RegisterHotKeys();
+
+    for (int i = 0; i < Orvane_DoorCount; ++i) {
+        *Orvane_Doors[i].TransitData = 0;
+        *Orvane_Doors[i].LoopEnabled = 0;
+        *Orvane_Doors[i].TransitToggle = 0;
+    }
+    gOrvane_LoopEnabled = 0;
+    return 1;
+}
+
+ORVANE_EXPORT void XPluginStop(void) {
+    Orvane_UnregisterHotKeys();
+    for (int i = 0; i < Orvane_DoorCount; ++i) XPLMUnregisterFlightLoopCallback(Orvane_DoorLoops[i], NULL);
+    XPLMUnregisterFlightLoopCallback(OrvaneLoopCB, NULL);
+    XPLMUnregisterFlightLoopCallback(OrvaneLoopCB2, NULL);
+}
+
+ORVANE_EXPORT int XPluginEnable(void) { return 1; }
+
+ORVANE_EXPORT void XPluginDisable(void) {}
+
+// Only the host's notice that the user's aircraft (index 0) has been loaded
+// is acted on.
+ORVANE_EXPORT void XPluginReceiveMessage(XPLMPluginID inFromWho, int inMessage, void* inParam) {
+    if (inFromWho == XPLM_PLUGIN_XPLANE && inMessage == XPLM_MSG_PLANE_LOADED && (intptr_t)inParam == 0) {
+        gOrvane_LoopEnabled = 1;
+    }
+}
