@@ -1,0 +1,122 @@
+// The simulator's plug-in operations, forwarding to the current Host. Each is
+// safe with no current host: it does nothing and returns 0 or NULL.
+//
+// The current-host pointer lives here, so that any use of Host pulls this
+// object, and with it every operation, out of the static library: a runner
+// that exports them to a loaded plug-in needs them all present.
+#include <type_traits>
+
+#include "Host.h"
+#include "Orvane_XPLM.h"
+
+using orvane_host::Host;
+
+static_assert(std::is_same<XPLMFlightLoop_f, orvane_host::FlightLoopFn>::value, "flight loop type");
+static_assert(std::is_same<XPLMHotKey_f, orvane_host::HotKeyFn>::value, "hotkey callback type");
+static_assert(std::is_same<XPLMGetDatai_f, orvane_host::GetIntFn>::value, "int reader type");
+static_assert(std::is_same<XPLMSetDatai_f, orvane_host::SetIntFn>::value, "int writer type");
+static_assert(std::is_same<XPLMGetDataf_f, orvane_host::GetFloatFn>::value, "float reader type");
+static_assert(std::is_same<XPLMSetDataf_f, orvane_host::SetFloatFn>::value, "float writer type");
+static_assert(std::is_same<XPLMGetDatad_f, orvane_host::GetDoubleFn>::value, "double reader type");
+static_assert(std::is_same<XPLMSetDatad_f, orvane_host::SetDoubleFn>::value, "double writer type");
+static_assert(std::is_same<XPLMGetDatavi_f, orvane_host::GetIntArrayFn>::value, "int array reader type");
+static_assert(std::is_same<XPLMSetDatavi_f, orvane_host::SetIntArrayFn>::value, "int array writer type");
+static_assert(std::is_same<XPLMGetDatavf_f, orvane_host::GetFloatArrayFn>::value, "float array reader type");
+static_assert(std::is_same<XPLMSetDatavf_f, orvane_host::SetFloatArrayFn>::value, "float array writer type");
+static_assert(std::is_same<XPLMGetDatab_f, orvane_host::GetDataFn>::value, "data reader type");
+static_assert(std::is_same<XPLMSetDatab_f, orvane_host::SetDataFn>::value, "data writer type");
+static_assert(xplmType_Int == orvane_host::kTypeInt, "int type flag");
+static_assert(XPLM_NO_PLUGIN_ID == orvane_host::kNoPlugin, "no plug-in id");
+
+namespace {
+Host* gCurrentHost = nullptr;
+}
+
+namespace orvane_host {
+Host* Host::current() { return gCurrentHost; }
+void Host::setCurrent(Host* host) { gCurrentHost = host; }
+}  // namespace orvane_host
+
+ORVANE_XPLM_API void XPLMGetSystemPath(char* outSystemPath) {
+    if (Host* host = Host::current()) host->copySystemPath(outSystemPath);
+}
+
+ORVANE_XPLM_API void XPLMDebugString(const char* inString) {
+    if (Host* host = Host::current()) host->debugString(inString);
+}
+
+ORVANE_XPLM_API XPLMDataRef XPLMFindDataRef(const char* inDataRefName) {
+    Host* host = Host::current();
+    return host ? host->findDataRef(inDataRefName) : nullptr;
+}
+
+ORVANE_XPLM_API int XPLMGetDatai(XPLMDataRef inDataRef) {
+    Host* host = Host::current();
+    return host ? host->getDatai(inDataRef) : 0;
+}
+
+ORVANE_XPLM_API XPLMDataRef XPLMRegisterDataAccessor(
+    const char* inDataName, XPLMDataTypeID inDataType, int inIsWritable, XPLMGetDatai_f inReadInt,
+    XPLMSetDatai_f inWriteInt, XPLMGetDataf_f inReadFloat, XPLMSetDataf_f inWriteFloat,
+    XPLMGetDatad_f inReadDouble, XPLMSetDatad_f inWriteDouble, XPLMGetDatavi_f inReadIntArray,
+    XPLMSetDatavi_f inWriteIntArray, XPLMGetDatavf_f inReadFloatArray, XPLMSetDatavf_f inWriteFloatArray,
+    XPLMGetDatab_f inReadData, XPLMSetDatab_f inWriteData, void* inReadRefcon, void* inWriteRefcon) {
+    Host* host = Host::current();
+    if (!host) return nullptr;
+    orvane_host::DataAccessors accessors;
+    accessors.type = inDataType;
+    accessors.writable = inIsWritable != 0;
+    accessors.readInt = inReadInt;
+    accessors.writeInt = inWriteInt;
+    accessors.readFloat = inReadFloat;
+    accessors.writeFloat = inWriteFloat;
+    accessors.readDouble = inReadDouble;
+    accessors.writeDouble = inWriteDouble;
+    accessors.readIntArray = inReadIntArray;
+    accessors.writeIntArray = inWriteIntArray;
+    accessors.readFloatArray = inReadFloatArray;
+    accessors.writeFloatArray = inWriteFloatArray;
+    accessors.readData = inReadData;
+    accessors.writeData = inWriteData;
+    accessors.readRefcon = inReadRefcon;
+    accessors.writeRefcon = inWriteRefcon;
+    return host->registerDataAccessor(inDataName, accessors);
+}
+
+ORVANE_XPLM_API void XPLMUnregisterDataAccessor(XPLMDataRef inDataRef) {
+    if (Host* host = Host::current()) host->unregisterDataAccessor(inDataRef);
+}
+
+ORVANE_XPLM_API void XPLMRegisterFlightLoopCallback(XPLMFlightLoop_f inFlightLoop, float inInterval,
+                                                    void* inRefcon) {
+    if (Host* host = Host::current()) host->registerFlightLoop(inFlightLoop, inInterval, inRefcon);
+}
+
+ORVANE_XPLM_API void XPLMUnregisterFlightLoopCallback(XPLMFlightLoop_f inFlightLoop, void* inRefcon) {
+    if (Host* host = Host::current()) host->unregisterFlightLoop(inFlightLoop, inRefcon);
+}
+
+ORVANE_XPLM_API XPLMHotKeyID XPLMRegisterHotKey(char inVirtualKey, XPLMKeyFlags inFlags,
+                                                const char* inDescription, XPLMHotKey_f inCallback,
+                                                void* inRefcon) {
+    Host* host = Host::current();
+    return host ? host->registerHotKey(inVirtualKey, inFlags, inDescription, inCallback, inRefcon) : nullptr;
+}
+
+ORVANE_XPLM_API void XPLMUnregisterHotKey(XPLMHotKeyID inHotKey) {
+    if (Host* host = Host::current()) host->unregisterHotKey(inHotKey);
+}
+
+ORVANE_XPLM_API void XPLMGetHotKeyInfo(XPLMHotKeyID inHotKey, char* outVirtualKey, XPLMKeyFlags* outFlags,
+                                       char* outDescription, XPLMPluginID* outPlugin) {
+    if (Host* host = Host::current()) host->getHotKeyInfo(inHotKey, outVirtualKey, outFlags, outDescription, outPlugin);
+}
+
+ORVANE_XPLM_API XPLMPluginID XPLMFindPluginBySignature(const char* inSignature) {
+    Host* host = Host::current();
+    return host ? host->findPluginBySignature(inSignature) : XPLM_NO_PLUGIN_ID;
+}
+
+ORVANE_XPLM_API void XPLMSendMessageToPlugin(XPLMPluginID inPlugin, int inMessage, void* inParam) {
+    if (Host* host = Host::current()) host->sendMessageToPlugin(inPlugin, inMessage, inParam);
+}

@@ -1,0 +1,669 @@
+// Tests of the headless host's own rules, driven through the XPLM operations
+// where the plug-in would use them and through the Host API where a runner
+// would.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Host.h"
+#include "Orvane_XPLM.h"
+
+using namespace orvane_host;
+
+namespace {
+
+int gPressA = 0, gPressB = 0;  // calls of the hotkey callbacks below
+
+// A flight loop's record of its calls; the refcon points at it.
+struct Probe {
+    float next = 0.0f;  // interval to return
+    std::function<void(Probe&)> during;  // runs inside the call
+    std::vector<double> times;
+    std::vector<long> cycles;
+    std::vector<float> sinceLastCall;
+    std::vector<float> sinceLastLoop;
+    std::vector<int> counters;
+};
+
+float probeLoop(float sinceLastCall, float sinceLastLoop, int counter, void* refcon) {
+    Probe& probe = *static_cast<Probe*>(refcon);
+    probe.times.push_back(Host::current()->now());
+    probe.cycles.push_back(Host::current()->cycles());
+    probe.sinceLastCall.push_back(sinceLastCall);
+    probe.sinceLastLoop.push_back(sinceLastLoop);
+    probe.counters.push_back(counter);
+    if (probe.during) probe.during(probe);
+    return probe.next;
+}
+
+// Keeps one order of calls across several probes.
+std::vector<std::string> gCallOrder;
+float namedLoopA(float, float, int, void* refcon) {
+    gCallOrder.push_back("A@" + std::to_string(Host::current()->now()));
+    return *static_cast<float*>(refcon);
+}
+float namedLoopB(float, float, int, void* refcon) {
+    gCallOrder.push_back("B@" + std::to_string(Host::current()->now()));
+    return *static_cast<float*>(refcon);
+}
+
+class HostTest : public ::testing::Test {
+protected:
+    Host host;
+    CurrentHost scope{host};
+    void SetUp() override {
+        gCallOrder.clear();
+        gPressA = gPressB = 0;
+    }
+};
+
+// ------------------------------------------------------------ Timing
+
+TEST_F(HostTest, ExactModeCallsAtDueTimesWithElapsedArguments) {
+    Probe probe;
+    probe.next = 0.25f;
+    host.runFor(0.5);  // registration time is where the first interval starts
+    XPLMRegisterFlightLoopCallback(probeLoop, 0.25f, &probe);
+    host.runFor(1.0);
+
+    EXPECT_EQ(probe.times, (std::vector<double>{0.75, 1.0, 1.25, 1.5}));
+    EXPECT_EQ(probe.sinceLastCall, (std::vector<float>{0.25f, 0.25f, 0.25f, 0.25f}));
+    EXPECT_FLOAT_EQ(probe.sinceLastLoop.front(), 0.75f);  // no earlier cycle: since time 0
+    EXPECT_EQ(probe.counters, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_DOUBLE_EQ(host.now(), 1.5);
+    EXPECT_EQ(host.callCount(probeLoop), 4);
+}
+
+TEST_F(HostTest, ExactModeOrdersByDueTimeThenRegistration) {
+    float half = 0.5f, quarter = 0.25f;
+    XPLMRegisterFlightLoopCallback(namedLoopA, half, &half);
+    XPLMRegisterFlightLoopCallback(namedLoopB, quarter, &quarter);
+    host.runFor(1.0);
+    EXPECT_EQ(gCallOrder, (std::vector<std::string>{"B@0.250000", "A@0.500000", "B@0.500000", "B@0.750000",
+                                                    "A@1.000000", "B@1.000000"}));
+}
+
+TEST_F(HostTest, FloatIntervalsAreDueAtTheTimeTheyStandFor) {
+    // 0.1f is 0.10000000149: runFor(0.1) must still reach it, in both modes.
+    for (double fps : {0.0, 60.0}) {
+        SCOPED_TRACE(fps);
+        host.reset();
+        host.setFrameRate(fps);
+        Probe probe;
+        probe.next = 0.1f;
+        XPLMRegisterFlightLoopCallback(probeLoop, 0.1f, &probe);
+        host.runFor(0.1);
+        ASSERT_EQ(probe.times.size(), 1u);
+        EXPECT_DOUBLE_EQ(probe.times[0], 0.1);  // the clock does not drift to the float's value
+        EXPECT_DOUBLE_EQ(host.now(), 0.1);
+        host.runFor(0.9);
+        EXPECT_EQ(probe.times.size(), 10u);
+    }
+}
+
+TEST_F(HostTest, ExactModeTinyIntervalsStillAdvanceTheClock) {
+    // A due time that the clock cannot tell from now would repeat forever.
+    Probe probe;
+    probe.next = 1e-30f;
+    XPLMRegisterFlightLoopCallback(probeLoop, 1e-30f, &probe);
+    host.runFor(0.001);
+    EXPECT_LE(probe.times.size(), static_cast<std::size_t>(0.001 / kDueTolerance) + 1);
+    EXPECT_GE(probe.times.size(), 2u);
+}
+
+struct FrameCase {
+    const char* what;
+    float interval;  // first interval and every returned one
+    std::vector<long> frames;  // frames (1-based) in which the loop is called, of the first 12
+};
+
+void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.what; }
+
+class FrameModeTest : public HostTest, public ::testing::WithParamInterface<FrameCase> {};
+
+TEST_P(FrameModeTest, CallsInTheExpectedFramesOnly) {
+    const FrameCase& c = GetParam();
+    SCOPED_TRACE(c.what);
+    host.setFrameRate(60.0);
+    host.setNominalFramePeriod(1.0);  // frame counts must not fall back on it
+    Probe probe;
+    probe.next = c.interval;
+    XPLMRegisterFlightLoopCallback(probeLoop, c.interval, &probe);
+    host.runFrames(12);
+
+    EXPECT_EQ(probe.cycles, c.frames);
+    for (std::size_t i = 0; i < probe.times.size(); ++i) {
+        EXPECT_DOUBLE_EQ(probe.times[i], static_cast<double>(probe.cycles[i]) / 60.0);  // on frame boundaries
+        if (c.interval > 0 && i > 0) {  // never before due
+            EXPECT_GE(probe.times[i] - probe.times[i - 1] + kDueTolerance, c.interval);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Intervals, FrameModeTest,
+    ::testing::Values(
+        FrameCase{"shorter than a frame: once per frame", 0.01f, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+        FrameCase{"one frame as a float", 1.0f / 60.0f, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+        FrameCase{"just over a frame: every second frame", 0.02f, {2, 4, 6, 8, 10, 12}},
+        FrameCase{"0.1 s: six frames", 0.1f, {6, 12}},
+        FrameCase{"next frame", -1.0f, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+        FrameCase{"every third frame", -3.0f, {3, 6, 9, 12}},
+        FrameCase{"zero: never", 0.0f, {}}),
+    [](const ::testing::TestParamInfo<FrameCase>& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(HostTest, FrameModeRunForCountsWholeFramesAndKeepsPartialTime) {
+    host.setFrameRate(50.0);
+    Probe probe;
+    probe.next = -1.0f;
+    XPLMRegisterFlightLoopCallback(probeLoop, -1.0f, &probe);
+    host.runFor(0.01);  // half a frame: nothing yet
+    EXPECT_TRUE(probe.times.empty());
+    host.runFor(0.01);  // completes the first frame
+    EXPECT_EQ(probe.times, (std::vector<double>{0.02}));
+    host.runFor(1.0);
+    EXPECT_EQ(probe.times.size(), 51u);
+    EXPECT_FLOAT_EQ(probe.sinceLastLoop.back(), 0.02f);
+}
+
+TEST_F(HostTest, ExactModeNegativeIntervalsCountNominalFrames) {
+    host.setNominalFramePeriod(0.1);
+    Probe probe;
+    probe.next = -2.0f;
+    XPLMRegisterFlightLoopCallback(probeLoop, -1.0f, &probe);
+    host.runFor(0.5);
+    ASSERT_EQ(probe.times.size(), 3u);
+    EXPECT_NEAR(probe.times[0], 0.1, 1e-12);
+    EXPECT_NEAR(probe.times[1], 0.3, 1e-12);
+    EXPECT_NEAR(probe.times[2], 0.5, 1e-12);
+}
+
+TEST_F(HostTest, SwitchingToExactModeKeepsPendingFrameCounts) {
+    host.setFrameRate(10.0);
+    Probe probe;
+    XPLMRegisterFlightLoopCallback(probeLoop, -3.0f, &probe);
+    host.runFrames(1);
+    host.setNominalFramePeriod(0.5);
+    host.setFrameRate(0.0);  // two frames still to wait, now of 0.5 s
+    host.runFor(0.99);
+    EXPECT_TRUE(probe.times.empty());
+    host.runFor(0.01);
+    EXPECT_EQ(probe.times.size(), 1u);
+}
+
+TEST_F(HostTest, ZeroIntervalStopsCallsButStaysRegisteredUntilReRegistered) {
+    Probe probe;  // returns 0
+    XPLMRegisterFlightLoopCallback(probeLoop, 0.5f, &probe);
+    host.runFor(5.0);
+    EXPECT_EQ(probe.times.size(), 1u);
+
+    auto loops = host.flightLoops();
+    ASSERT_EQ(loops.size(), 1u);
+    EXPECT_FALSE(loops[0].active);
+    EXPECT_EQ(loops[0].calls, 1);
+
+    XPLMRegisterFlightLoopCallback(probeLoop, 1.0f, &probe);
+    host.runFor(1.0);
+    EXPECT_EQ(probe.times, (std::vector<double>{0.5, 6.0}));
+    EXPECT_FLOAT_EQ(probe.sinceLastCall.back(), 1.0f);  // measured from the re-registration
+}
+
+TEST_F(HostTest, RegisteringTheSamePairReplacesItsSchedule) {
+    Probe probe;
+    XPLMRegisterFlightLoopCallback(probeLoop, 10.0f, &probe);
+    XPLMRegisterFlightLoopCallback(probeLoop, 0.25f, &probe);
+    Probe other;  // same callback, other refcon: a loop of its own
+    XPLMRegisterFlightLoopCallback(probeLoop, 0.5f, &other);
+    EXPECT_EQ(host.flightLoops().size(), 2u);
+    host.runFor(1.0);
+    EXPECT_EQ(probe.times, (std::vector<double>{0.25}));
+    EXPECT_EQ(other.times, (std::vector<double>{0.5}));
+    EXPECT_EQ(host.callCount(probeLoop), 2);
+}
+
+TEST_F(HostTest, UnregisteringAnotherLoopDuringARunIsSafe) {
+    for (double fps : {0.0, 60.0}) {
+        SCOPED_TRACE(fps);
+        host.reset();
+        host.setFrameRate(fps);
+        Probe first, second, third;
+        first.next = second.next = third.next = 0.5f;
+        // Both due in the same cycle; the earlier removes the later one.
+        first.during = [&](Probe&) {
+            XPLMUnregisterFlightLoopCallback(probeLoop, &second);
+            XPLMRegisterFlightLoopCallback(probeLoop, 0.5f, &third);
+        };
+        XPLMRegisterFlightLoopCallback(probeLoop, 0.5f, &first);
+        XPLMRegisterFlightLoopCallback(probeLoop, 0.5f, &second);
+        host.runFor(0.5);
+        EXPECT_EQ(first.times.size(), 1u);
+        EXPECT_TRUE(second.times.empty());
+        EXPECT_TRUE(third.times.empty());  // registered during the cycle: not called in it
+        first.during = nullptr;
+        host.runFor(0.5);
+        EXPECT_EQ(first.times.size(), 2u);
+        EXPECT_TRUE(second.times.empty());
+        EXPECT_EQ(third.times.size(), 1u);
+        EXPECT_TRUE(host.faults().empty());
+    }
+}
+
+TEST_F(HostTest, UnregisteringItselfIsAFaultButSafe) {
+    Probe probe;
+    probe.next = 0.1f;
+    probe.during = [](Probe& self) { XPLMUnregisterFlightLoopCallback(probeLoop, &self); };
+    XPLMRegisterFlightLoopCallback(probeLoop, 0.1f, &probe);
+    host.runFor(1.0);
+    EXPECT_EQ(probe.times.size(), 1u);
+    EXPECT_TRUE(host.flightLoops().empty());
+    ASSERT_EQ(host.faults().size(), 1u);
+    EXPECT_NE(host.faults()[0].find("unregistered itself"), std::string::npos);
+}
+
+// ------------------------------------------------------------ Log and path
+
+TEST_F(HostTest, LogKeepsTextExactlyAndEchoesEachPiece) {
+    std::vector<std::string> echoed;
+    host.setLogEcho([&](const std::string& text) { echoed.push_back(text); });
+    XPLMDebugString("Orvane - one\n");
+    XPLMDebugString("no newline");
+    XPLMDebugString(nullptr);
+    EXPECT_EQ(host.log(), "Orvane - one\nno newline");
+    EXPECT_EQ(echoed, (std::vector<std::string>{"Orvane - one\n", "no newline"}));
+}
+
+TEST_F(HostTest, SystemPathNeverWritesPastTheBuffer) {
+    struct Case {
+        std::string path;
+        std::string expected;
+    };
+    const std::string longPath = "/" + std::string(600, 'p') + "/";
+    for (const Case& c : {Case{"/home/me/X-Plane/", "/home/me/X-Plane/"}, Case{longPath, longPath.substr(0, 511)}}) {
+        host.setSystemPath(c.path);
+        std::vector<char> buffer(600, '#');
+        XPLMGetSystemPath(buffer.data());
+        EXPECT_EQ(std::string(buffer.data()), c.expected);
+        EXPECT_EQ(buffer[512], '#');
+    }
+}
+
+// ------------------------------------------------------------ Datarefs
+
+struct IntCell {
+    int value = 0;
+    int reads = 0;
+};
+int readCell(void* refcon) {
+    auto* cell = static_cast<IntCell*>(refcon);
+    ++cell->reads;
+    return cell->value;
+}
+void writeCell(void* refcon, int value) { static_cast<IntCell*>(refcon)->value = value; }
+
+XPLMDataRef registerCell(const char* name, int type, int writable, IntCell* cell, bool withWriter) {
+    return XPLMRegisterDataAccessor(name, type, writable, readCell, withWriter ? writeCell : nullptr, nullptr,
+                                    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                    nullptr, cell, cell);
+}
+
+TEST_F(HostTest, HostDataRefsExistAndCanBeSetByName) {
+    for (const char* name : {"sim/cockpit/weapons/missiles_armed", "sim/cockpit/weapons/rockets_armed",
+                             "sim/cockpit/weapons/bombs_armed"}) {
+        XPLMDataRef ref = XPLMFindDataRef(name);
+        ASSERT_NE(ref, nullptr) << name;
+        EXPECT_EQ(XPLMFindDataRef(name), ref) << "stable handle";
+        EXPECT_EQ(XPLMGetDatai(ref), 0);
+        EXPECT_TRUE(host.writeInt(name, 3).ok);
+        EXPECT_EQ(XPLMGetDatai(ref), 3);
+    }
+    EXPECT_EQ(XPLMFindDataRef("sim/no/such"), nullptr);
+    EXPECT_EQ(XPLMGetDatai(nullptr), 0);
+    EXPECT_FALSE(host.writeInt("sim/no/such", 1).ok);
+    host.defineInt("sim/custom", 7);
+    EXPECT_EQ(XPLMGetDatai(XPLMFindDataRef("sim/custom")), 7);
+    EXPECT_TRUE(host.faults().empty());
+}
+
+TEST_F(HostTest, PluginDataRefWritesFollowItsWritabilityAndAccessors) {
+    struct Case {
+        const char* what;
+        int type;
+        int writable;
+        bool writer;
+        bool accepted;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"writable with int writer", xplmType_Int, 1, true, true, ""},
+        {"read-only", xplmType_Int, 0, true, false, "is read-only"},
+        {"writable without writer", xplmType_Int, 1, false, false, "has no int writer"},
+        {"writer but not of int type", xplmType_Float, 1, true, false, "has no int writer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        IntCell cell;
+        cell.value = 5;
+        registerCell("kestrine/test/cell", c.type, c.writable, &cell, c.writer);
+        const WriteResult result = host.writeInt("kestrine/test/cell", 42);
+        EXPECT_EQ(result.ok, c.accepted);
+        EXPECT_NE(result.message.find(c.message), std::string::npos) << result.message;
+        EXPECT_EQ(cell.value, c.accepted ? 42 : 5);
+        XPLMUnregisterDataAccessor(XPLMFindDataRef("kestrine/test/cell"));
+    }
+}
+
+TEST_F(HostTest, PluginDataRefReadsCallTheIntReaderOnly) {
+    IntCell cell;
+    cell.value = 99;
+    XPLMDataRef ref = registerCell("kestrine/doors/bomb_door_transit", xplmType_Int, 0, &cell, false);
+    ASSERT_NE(ref, nullptr);
+    EXPECT_EQ(XPLMFindDataRef("kestrine/doors/bomb_door_transit"), ref);
+    EXPECT_EQ(XPLMGetDatai(ref), 99);
+    const DataRefRead read = host.readInt("kestrine/doors/bomb_door_transit");
+    EXPECT_TRUE(read.ok());
+    EXPECT_EQ(read.value, 99);
+    EXPECT_EQ(cell.reads, 2);
+
+    IntCell floatCell;  // an int reader under a non-int type is not used
+    XPLMDataRef floatRef = registerCell("kestrine/test/float", xplmType_Float, 0, &floatCell, false);
+    EXPECT_EQ(XPLMGetDatai(floatRef), 0);
+    EXPECT_FALSE(host.readInt("kestrine/test/float").readable);
+    EXPECT_EQ(floatCell.reads, 0);
+}
+
+TEST_F(HostTest, RestartReplacesAccessorsUnderTheSameHandle) {
+    IntCell before, after;
+    before.value = 1;
+    after.value = 2;
+    XPLMDataRef first = registerCell("kestrine/test/cell", xplmType_Int, 0, &before, false);
+    XPLMDataRef second = registerCell("kestrine/test/cell", xplmType_Int, 0, &after, false);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(XPLMGetDatai(first), 2);
+    EXPECT_EQ(before.reads, 0);
+}
+
+TEST_F(HostTest, OrphanedDataRefsStayKnownReadZeroAndCallNothing) {
+    IntCell cell;
+    cell.value = 99;
+    XPLMDataRef ref = registerCell("kestrine/test/cell", xplmType_Int, 1, &cell, true);
+    host.orphanPluginDataRefs();
+
+    EXPECT_EQ(XPLMFindDataRef("kestrine/test/cell"), ref);
+    EXPECT_EQ(XPLMGetDatai(ref), 0);
+    const DataRefRead read = host.readInt("kestrine/test/cell");
+    EXPECT_TRUE(read.exists);
+    EXPECT_TRUE(read.orphaned);
+    EXPECT_FALSE(read.ok());
+    EXPECT_FALSE(host.writeInt("kestrine/test/cell", 1).ok);
+    EXPECT_EQ(cell.reads, 0);
+    EXPECT_EQ(cell.value, 99);
+    EXPECT_EQ(XPLMGetDatai(XPLMFindDataRef("sim/cockpit/weapons/bombs_armed")), 0) << "host datarefs unaffected";
+
+    IntCell reloaded;  // the plug-in loaded again registers the name again
+    reloaded.value = 4;
+    EXPECT_EQ(registerCell("kestrine/test/cell", xplmType_Int, 0, &reloaded, false), ref);
+    EXPECT_EQ(host.readInt("kestrine/test/cell").value, 4);
+}
+
+TEST_F(HostTest, UnregisteredDataRefIsGoneAndItsOldHandleIsHarmless) {
+    IntCell cell;
+    XPLMDataRef ref = registerCell("kestrine/test/cell", xplmType_Int, 0, &cell, false);
+    XPLMUnregisterDataAccessor(ref);
+    EXPECT_EQ(XPLMFindDataRef("kestrine/test/cell"), nullptr);
+    EXPECT_EQ(XPLMGetDatai(ref), 0);
+    EXPECT_FALSE(host.readInt("kestrine/test/cell").exists);
+    EXPECT_EQ(cell.reads, 0);
+}
+
+TEST_F(HostTest, HandlesFromAnotherHostAreUnknownNotReused) {
+    XPLMDataRef stale = nullptr;
+    XPLMHotKeyID staleKey = nullptr;
+    {
+        Host earlier;
+        CurrentHost inner(earlier);
+        IntCell cell;
+        stale = registerCell("kestrine/test/cell", xplmType_Int, 0, &cell, false);
+        staleKey = XPLMRegisterHotKey('a', 0, "x", nullptr, nullptr);
+    }
+    EXPECT_EQ(XPLMGetDatai(stale), 0);
+    XPLMUnregisterHotKey(staleKey);
+    EXPECT_EQ(host.faults().size(), 2u);
+}
+
+// ------------------------------------------------------------ Hotkeys
+
+void hotKeyA(void* refcon) {
+    ++gPressA;
+    if (refcon) XPLMUnregisterHotKey(*static_cast<XPLMHotKeyID*>(refcon));
+}
+void hotKeyB(void*) { ++gPressB; }
+
+TEST_F(HostTest, PressFiresHotKeysWithEqualKeyAndFlags) {
+    const int f5 = 0x74, f17 = 0x80;  // F17 and up arrive as negative chars
+    const int mods = xplm_DownFlag | xplm_ShiftFlag | xplm_ControlFlag;
+    XPLMRegisterHotKey(static_cast<char>(f5), mods, "01", hotKeyA, nullptr);
+    XPLMRegisterHotKey(static_cast<char>(f17), xplm_DownFlag, "02", hotKeyB, nullptr);
+
+    struct Case {
+        int key, flags, fired;
+    };
+    for (const Case& c : {Case{f5, mods, 1}, Case{f5, xplm_DownFlag | xplm_ShiftFlag, 0}, Case{f5, mods | xplm_OptionAltFlag, 0},
+                          Case{f5 + 1, mods, 0}, Case{f17, xplm_DownFlag, 1}, Case{f17, xplm_UpFlag, 0}}) {
+        EXPECT_EQ(host.press(static_cast<unsigned char>(c.key), c.flags), c.fired) << c.key << " " << c.flags;
+    }
+    EXPECT_EQ(gPressA, 1);
+    EXPECT_EQ(gPressB, 1);
+}
+
+TEST_F(HostTest, HotKeyUnregisteredByAnEarlierOneInThePressDoesNotFire) {
+    XPLMHotKeyID second = nullptr;
+    XPLMRegisterHotKey('k', 0, "first", hotKeyA, &second);
+    second = XPLMRegisterHotKey('k', 0, "second", hotKeyB, nullptr);
+    EXPECT_EQ(host.press('k', 0), 1);
+    EXPECT_EQ(gPressB, 0);
+    EXPECT_EQ(host.hotKeys().size(), 1u);
+}
+
+TEST_F(HostTest, HotKeyInfoFillsWhatIsAskedWithinBounds) {
+    const std::string longText(600, 'd');
+    XPLMHotKeyID id = XPLMRegisterHotKey(static_cast<char>(0x9F), xplm_DownFlag, longText.c_str(), hotKeyB, nullptr);
+    ASSERT_NE(id, nullptr);
+    char key = 0;
+    XPLMKeyFlags flags = 0;
+    XPLMPluginID owner = -5;
+    std::vector<char> description(600, '#');
+    XPLMGetHotKeyInfo(id, &key, &flags, description.data(), &owner);
+    EXPECT_EQ(static_cast<unsigned char>(key), 0x9F);
+    EXPECT_EQ(flags, xplm_DownFlag);
+    EXPECT_EQ(owner, kPluginId);
+    EXPECT_EQ(std::strlen(description.data()), 511u);
+    EXPECT_EQ(description[512], '#');
+    XPLMGetHotKeyInfo(id, nullptr, nullptr, nullptr, nullptr);
+
+    XPLMUnregisterHotKey(id);
+    EXPECT_TRUE(host.hotKeys().empty());
+    EXPECT_TRUE(host.faults().empty());
+    XPLMUnregisterHotKey(id);  // twice: a fault to report, nothing else
+    EXPECT_EQ(host.faults().size(), 1u);
+}
+
+// ------------------------------------------------------------ Plug-ins
+
+TEST_F(HostTest, DataRefEditorIsFoundOnlyWhenPresentAndRecordsCopies) {
+    EXPECT_EQ(XPLMFindPluginBySignature(kDataRefEditorSignature), XPLM_NO_PLUGIN_ID);
+    XPLMSendMessageToPlugin(kDataRefEditorId, kMsgDataRefEditorAdd, const_cast<char*>("lost"));
+    EXPECT_EQ(host.faults().size(), 1u) << "message to an absent plug-in";
+    EXPECT_TRUE(host.editorMessages().empty());
+
+    host.setDataRefEditorPresent(true);
+    const XPLMPluginID editor = XPLMFindPluginBySignature(kDataRefEditorSignature);
+    EXPECT_EQ(editor, kDataRefEditorId);
+    char name[64];
+    std::strcpy(name, "kestrine/doors/ramp_door_transit");
+    XPLMSendMessageToPlugin(editor, kMsgDataRefEditorAdd, name);
+    std::strcpy(name, "overwritten");  // the editor copied it at once
+    XPLMSendMessageToPlugin(editor, 7, nullptr);
+
+    ASSERT_EQ(host.editorMessages().size(), 2u);
+    EXPECT_TRUE(host.editorMessages()[0].hasName);
+    EXPECT_EQ(host.editorMessages()[0].name, "kestrine/doors/ramp_door_transit");
+    EXPECT_EQ(host.editorMessages()[1].message, 7);
+    EXPECT_FALSE(host.editorMessages()[1].hasName);
+    EXPECT_EQ(XPLMFindPluginBySignature("com.example.other"), XPLM_NO_PLUGIN_ID);
+    EXPECT_EQ(host.faults().size(), 1u);
+}
+
+// A tiny plug-in whose start registers two flight loops and a hotkey and
+// whose stop forgets some of them, as a table of what it leaves behind.
+namespace fake {
+std::vector<std::string> calls;
+bool leaveLoop = false, leaveHotKey = false;
+XPLMHotKeyID hotKey = nullptr;
+IntCell cell;
+std::vector<int> messages;
+
+float loop1(float, float, int, void*) { return 1.0f; }
+float loop2(float, float, int, void*) { return 0.0f; }
+void key(void*) {}
+
+int start(char* name, char* sig, char* desc) {
+    calls.push_back("start");
+    std::strcpy(name, "Fake");
+    std::strcpy(sig, "test.fake");
+    std::strcpy(desc, "a fake plug-in");
+    XPLMRegisterFlightLoopCallback(loop1, 1.0f, nullptr);
+    XPLMRegisterFlightLoopCallback(loop2, 0.0f, nullptr);
+    hotKey = XPLMRegisterHotKey(static_cast<char>(0x74), xplm_DownFlag, "01", key, nullptr);
+    registerCell("test/fake/cell", xplmType_Int, 0, &cell, false);
+    return 1;
+}
+void stop() {
+    calls.push_back("stop");
+    if (!leaveHotKey) XPLMUnregisterHotKey(hotKey);
+    if (!leaveLoop) XPLMUnregisterFlightLoopCallback(loop1, nullptr);
+    XPLMUnregisterFlightLoopCallback(loop2, nullptr);
+}
+int enable() {
+    calls.push_back("enable");
+    return 1;
+}
+void disable() { calls.push_back("disable"); }
+void receive(int from, int message, void*) {
+    calls.push_back("message " + std::to_string(from) + " " + std::to_string(message));
+}
+PluginEntryPoints entryPoints() {
+    PluginEntryPoints e;
+    e.start = start;
+    e.stop = stop;
+    e.enable = enable;
+    e.disable = disable;
+    e.receiveMessage = receive;
+    return e;
+}
+}  // namespace fake
+
+class PluginTest : public HostTest {
+protected:
+    void SetUp() override {
+        fake::calls.clear();
+        fake::leaveLoop = fake::leaveHotKey = false;
+        fake::cell = IntCell{};
+        host.attach(fake::entryPoints());
+    }
+};
+
+TEST_F(PluginTest, LifecycleCallsEntryPointsInTheSimulatorsOrder) {
+    EXPECT_EQ(host.start(), 1);
+    EXPECT_EQ(host.pluginName(), "Fake");
+    EXPECT_EQ(host.pluginDescription(), "a fake plug-in");
+    EXPECT_EQ(XPLMFindPluginBySignature("test.fake"), kPluginId);
+
+    EXPECT_FALSE(host.sendMessage(kSimulatorId, XPLM_MSG_PLANE_LOADED, nullptr)) << "not enabled yet";
+    EXPECT_EQ(host.enable(), 1);
+    EXPECT_TRUE(host.sendMessage(kSimulatorId, XPLM_MSG_PLANE_LOADED, nullptr));
+    host.stop();  // disables first
+    EXPECT_EQ(host.start(), 1);  // a restart after stop
+    EXPECT_EQ(fake::calls, (std::vector<std::string>{"start", "enable", "message 0 102", "disable", "stop", "start"}));
+    EXPECT_EQ(host.faults().size(), 1u);  // the undelivered message
+}
+
+TEST_F(PluginTest, HygieneListsWhatStopLeftRegistered) {
+    struct Case {
+        bool leaveLoop, leaveHotKey;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {false, false, {}},
+        {true, false, {"flight loop #1 (refcon null) left registered after XPluginStop, due at 1.000 s"}},
+        {false, true, {"hotkey key 0x74 flags 0x08 \"01\" left registered after XPluginStop"}},
+    };
+    for (const Case& c : cases) {
+        host.reset();
+        host.attach(fake::entryPoints());
+        fake::leaveLoop = c.leaveLoop;
+        fake::leaveHotKey = c.leaveHotKey;
+        host.start();
+        host.stop();
+        EXPECT_EQ(host.hygieneFaults(), c.lines);
+        EXPECT_NE(XPLMFindDataRef("test/fake/cell"), nullptr) << "datarefs are expected to stay";
+    }
+}
+
+TEST_F(PluginTest, HygieneUsesTheRunnersNamesForCallbacks) {
+    host.setCallbackNamer([](const void* fn) {
+        return fn == reinterpret_cast<const void*>(&fake::loop1) ? std::string("loop1") : std::string();
+    });
+    fake::leaveLoop = true;
+    host.start();
+    host.stop();
+    ASSERT_EQ(host.hygieneFaults().size(), 1u);
+    EXPECT_EQ(host.hygieneFaults()[0].rfind("flight loop loop1 ", 0), 0u) << host.hygieneFaults()[0];
+}
+
+TEST_F(PluginTest, UnloadDropsCallbacksAndOrphansDataRefs) {
+    fake::leaveLoop = fake::leaveHotKey = true;
+    host.start();
+    host.enable();
+    host.unload();  // disables and stops on the way
+    EXPECT_EQ(fake::calls, (std::vector<std::string>{"start", "enable", "disable", "stop"}));
+    EXPECT_EQ(host.pluginState(), PluginState::Detached);
+    EXPECT_TRUE(host.flightLoops().empty());
+    EXPECT_EQ(host.press(0x74, xplm_DownFlag), 0);
+    host.runFor(5.0);
+    EXPECT_EQ(host.callCount(fake::loop1), 0);
+    EXPECT_TRUE(host.readInt("test/fake/cell").orphaned);
+    EXPECT_EQ(XPLMFindPluginBySignature("test.fake"), XPLM_NO_PLUGIN_ID);
+}
+
+TEST_F(PluginTest, EntryPointsOutOfOrderAreFaultsNotCalls) {
+    EXPECT_EQ(host.enable(), 0);
+    host.stop();
+    host.disable();
+    EXPECT_TRUE(fake::calls.empty());
+    EXPECT_EQ(host.faults().size(), 3u);
+}
+
+TEST(HostWithoutCurrent, OperationsDoNothing) {
+    ASSERT_EQ(Host::current(), nullptr);
+    char path[512] = "untouched";
+    XPLMGetSystemPath(path);
+    EXPECT_STREQ(path, "untouched");
+    XPLMDebugString("x");
+    EXPECT_EQ(XPLMFindDataRef("sim/cockpit/weapons/bombs_armed"), nullptr);
+    EXPECT_EQ(XPLMGetDatai(reinterpret_cast<XPLMDataRef>(0x1234)), 0);
+    EXPECT_EQ(registerCell("a", xplmType_Int, 0, nullptr, false), nullptr);
+    XPLMUnregisterDataAccessor(nullptr);
+    XPLMRegisterFlightLoopCallback(probeLoop, 1.0f, nullptr);
+    XPLMUnregisterFlightLoopCallback(probeLoop, nullptr);
+    EXPECT_EQ(XPLMRegisterHotKey('a', 0, "d", hotKeyB, nullptr), nullptr);
+    XPLMUnregisterHotKey(nullptr);
+    XPLMGetHotKeyInfo(nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(XPLMFindPluginBySignature(kDataRefEditorSignature), XPLM_NO_PLUGIN_ID);
+    XPLMSendMessageToPlugin(2, kMsgDataRefEditorAdd, nullptr);
+}
+
+}  // namespace

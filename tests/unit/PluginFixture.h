@@ -1,0 +1,50 @@
+// A fresh in-process host for each test, with the plug-in's code linked in
+// and its state put back to what loading the library gives.
+#ifndef ORVANE_TESTS_PLUGINFIXTURE_H
+#define ORVANE_TESTS_PLUGINFIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "Host.h"
+#include "Orvane_Internal.h"
+
+// Door indices, in the plug-in's order.
+enum { kMissile = 0, kRocket, kBomb, kRamp, kDoor1, kDoor2, kDoor3 };
+
+// Puts every variable of the plug-in back to its value at load.
+void ResetPluginToLoadState();
+
+class PluginTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The simulator's folder; the setup file goes in Resources/plugins/Orvane/.
+    const std::string& simFolder() const { return simFolder_; }
+    std::string setupFilePath() const;
+    void writeSetupFile(const std::string& content);
+    void removeSetupFile();
+
+    // XPluginStart then XPluginEnable, as the simulator does at its start.
+    void startPlugin();
+    void stopPlugin();
+    void aircraftLoaded() { host.sendMessage(0, 102, nullptr); }
+
+    int stepValue(int door) const { return *Orvane_Doors[door].TransitData; }
+    int dataRef(int door);
+    // Presses the key combination a door's slot was registered with.
+    void pressDoorKey(int door);
+    std::string log() const { return host.log(); }
+
+    orvane_host::Host host;
+
+private:
+    std::unique_ptr<orvane_host::CurrentHost> current_;
+    std::string simFolder_;
+    bool started_ = false;
+};
+
+#endif  // ORVANE_TESTS_PLUGINFIXTURE_H

@@ -1,0 +1,226 @@
+// Start-up and shutdown as the host sees them: identity, setup-file path,
+// registrations, messages, the DataRefEditor announcement, restart.
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "PluginFixture.h"
+
+namespace {
+
+const char kNoFileLog[] =
+    "Orvane - parsing setup file\n"
+    "Orvane - No Orvane.ini file found, will use defaults\n";
+
+XPLMDataRef* const kHandles[Orvane_DoorCount] = {
+    &gMissileDoorTransitDataRef, &gRocketDoorTransitDataRef, &gBombDoorTransitDataRef, &gRampDoorTransitDataRef,
+    &gDoor1TransitDataRef,       &gDoor2TransitDataRef,      &gDoor3TransitDataRef,
+};
+
+class StartupTest : public PluginTest {};
+
+TEST_F(StartupTest, TheHostLearnsTheIdentity) {
+    startPlugin();
+    EXPECT_EQ(host.pluginName(), "Orvane");
+    EXPECT_EQ(host.pluginSignature(), "kestrine.projects.orvane");
+    EXPECT_EQ(host.pluginDescription().rfind("Orvane V1.00", 0), 0u) << host.pluginDescription();
+}
+
+TEST_F(StartupTest, TheSetupFileIsLookedForInThePluginFolder) {
+    startPlugin();
+    EXPECT_EQ(std::string(Orvane_PluginINIFile), simFolder() + "Resources/plugins/Orvane/Orvane.ini");
+    EXPECT_EQ(log(), kNoFileLog);
+}
+
+TEST_F(StartupTest, WithoutASetupFileEverythingButHotkeysIsRegistered) {
+    startPlugin();
+    auto refs = host.dataRefs();
+    for (int door = 0; door < Orvane_DoorCount; ++door) {
+        auto it = std::find_if(refs.begin(), refs.end(),
+                               [&](const orvane_host::DataRefInfo& r) { return r.name == Orvane_DataRefNames[door]; });
+        ASSERT_NE(it, refs.end()) << Orvane_DataRefNames[door];
+        EXPECT_EQ(it->owner, orvane_host::DataRefOwner::Plugin);
+        EXPECT_EQ(it->accessors.type, 1);
+        EXPECT_FALSE(it->accessors.writable);
+        EXPECT_NE(it->accessors.readInt, nullptr);
+        EXPECT_EQ(it->accessors.writeInt, nullptr);
+        EXPECT_EQ(it->accessors.readFloat, nullptr);
+        EXPECT_EQ(it->accessors.readData, nullptr);
+        EXPECT_EQ(it->handle, *kHandles[door]);
+    }
+    EXPECT_EQ(gBombDoorTransitDataRef, host.findDataRef("kestrine/doors/bomb_door_transit"));
+    EXPECT_EQ(gDR_Orvane_BombArmed, host.findDataRef("sim/cockpit/weapons/bombs_armed"));
+
+    const orvane_host::FlightLoopFn order[] = {
+        OrvaneLoopCB,       OrvaneLoopCB2,      MissileDoorTransitLoopCB, RocketDoorTransitLoopCB,
+        BombDoorTransitLoopCB, RampDoorTransitLoopCB, Door1TransitLoopCB, Door2TransitLoopCB,
+        Door3TransitLoopCB,
+    };
+    auto loops = host.flightLoops();
+    ASSERT_EQ(loops.size(), 9u);
+    for (size_t i = 0; i < loops.size(); ++i) {
+        EXPECT_EQ(loops[i].callback, order[i]) << i;
+        EXPECT_EQ(loops[i].refcon, nullptr);
+        EXPECT_NEAR(loops[i].nextDue, i < 2 ? 1.0 : 0.01, 1e-6) << i;
+    }
+    EXPECT_TRUE(host.hotKeys().empty());
+}
+
+TEST_F(StartupTest, TheDoorDatarefsAreReadOnly) {
+    writeSetupFile("[CONFIG]\nDOOR2TRANSITTIME = 0.01\nDOOR2HOTKEY = 2\n");
+    startPlugin();
+    pressDoorKey(kDoor2);
+    host.runFor(0.3);
+    int before = dataRef(kDoor2);
+    EXPECT_GT(before, 0);
+    EXPECT_FALSE(host.writeInt("kestrine/doors/door2_transit", 7).ok);
+    EXPECT_EQ(dataRef(kDoor2), before);
+    EXPECT_EQ(Orvane_Door2TransitData, before);
+}
+
+TEST_F(StartupTest, StopTakesBackHotkeysAndFlightLoopsButLeavesTheDatarefs) {
+    writeSetupFile("[CONFIG]\nDOOR1HOTKEY = F1\n");
+    startPlugin();
+    stopPlugin();
+    EXPECT_TRUE(host.flightLoops().empty());
+    EXPECT_TRUE(host.hotKeys().empty());
+    EXPECT_TRUE(host.hygieneFaults().empty());
+    EXPECT_TRUE(host.readInt("kestrine/doors/door1_transit").ok());
+}
+
+TEST_F(StartupTest, OnlyTheUsersAircraftLoadedFromTheHostSetsTheFlag) {
+    struct Case {
+        int from;
+        int message;
+        intptr_t param;
+        int flag;
+    } cases[] = {
+        {0, 102, 0, 1}, {0, 102, 1, 0}, {0, 102, 5, 0}, {1, 102, 0, 0},
+        {2, 102, 0, 0}, {0, 101, 0, 0}, {0, 103, 0, 0}, {-1, 102, 0, 0},
+    };
+    startPlugin();
+    for (const Case& c : cases) {
+        gOrvane_LoopEnabled = 0;
+        XPluginReceiveMessage(c.from, c.message, (void*)c.param);
+        EXPECT_EQ(gOrvane_LoopEnabled, c.flag) << c.from << " " << c.message << " " << c.param;
+    }
+    gOrvane_LoopEnabled = 1;
+    XPluginReceiveMessage(0, 102, (void*)(intptr_t)3);
+    EXPECT_EQ(gOrvane_LoopEnabled, 1) << "another aircraft leaves a set flag set";
+}
+
+TEST_F(StartupTest, TheFlagSurvivesEverythingButTheNextStart) {
+    startPlugin();
+    aircraftLoaded();
+    ASSERT_EQ(gOrvane_LoopEnabled, 1);
+    host.disable();
+    host.enable();
+    EXPECT_EQ(gOrvane_LoopEnabled, 1);
+    stopPlugin();
+    EXPECT_EQ(gOrvane_LoopEnabled, 1);
+    startPlugin();
+    EXPECT_EQ(gOrvane_LoopEnabled, 0);
+}
+
+TEST_F(StartupTest, ARestartResetsTheDoorsButKeepsDirectionsAndArmingState) {
+    writeSetupFile("[CONFIG]\nRAMPDOORTRANSITTIME = 0.01\nRAMPDOORHOTKEY = R\n");
+    startPlugin();
+    host.runFor(0.5);
+    pressDoorKey(kRamp);
+    pressDoorKey(kRamp);
+    host.runFor(0.05);
+    Orvane_RampDoorTransitData = 50;
+    Orvane_RampDoorLoopEnabled = 1;
+    Orvane_MissileDoorState = 0;
+    stopPlugin();
+    EXPECT_EQ(Orvane_RampDoorTransitData, 50) << "stop leaves the door state alone";
+    startPlugin();
+    EXPECT_EQ(Orvane_RampDoorTransitData, 0);
+    EXPECT_EQ(Orvane_RampDoorLoopEnabled, 0);
+    EXPECT_EQ(Orvane_RampDoorTransitToggle, 0);
+    EXPECT_EQ(Orvane_RampDoorMode, 1);
+    EXPECT_EQ(Orvane_MissileDoorState, 0);
+    EXPECT_FLOAT_EQ(Orvane_RampDoorTransitTime, 0.01f);
+    EXPECT_EQ(dataRef(kRamp), 0);
+}
+
+class EditorTest : public PluginTest {};
+
+TEST_F(EditorTest, DataRefEditorGetsTheSevenNamesOnceAfterOneSecond) {
+    host.setDataRefEditorPresent(true);
+    startPlugin();
+    host.runFor(0.99);
+    EXPECT_TRUE(host.editorMessages().empty());
+    host.runFor(0.02);
+    auto messages = host.editorMessages();
+    ASSERT_EQ(messages.size(), 7u);
+    for (int door = 0; door < Orvane_DoorCount; ++door) {
+        EXPECT_EQ(messages[door].message, 0x01000000);
+        EXPECT_EQ(messages[door].name, Orvane_DataRefNames[door]);
+    }
+    host.runFor(10.0);
+    EXPECT_EQ(host.editorMessages().size(), 7u);
+}
+
+TEST_F(EditorTest, AnEditorLoadedLaterHearsNothing) {
+    startPlugin();
+    host.runFor(1.5);
+    host.setDataRefEditorPresent(true);
+    host.runFor(10.0);
+    EXPECT_TRUE(host.editorMessages().empty());
+    EXPECT_TRUE(host.faults().empty());
+}
+
+// The host's folder can be too long to leave room for the rest of the path.
+class SetupPathTest : public PluginTest {
+protected:
+    // A folder below the test's simulator folder whose path is `length`
+    // characters long, ending in a separator.
+    std::string folderOfLength(size_t length) {
+        std::string path = simFolder();
+        while (path.size() < length) {
+            size_t remaining = length - path.size();
+            size_t piece = remaining > 102 ? 100 : remaining - 1;
+            path += std::string(piece, 'd') + "/";
+        }
+        EXPECT_EQ(path.size(), length);
+        std::filesystem::create_directories(path);
+        return path;
+    }
+    void writeFile(const std::string& path, const std::string& content) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << content;
+    }
+    const std::string kRest = "Resources/plugins/Orvane/Orvane.ini";
+};
+
+TEST_F(SetupPathTest, APathThatJustFitsIsUsed) {
+    std::string folder = folderOfLength(511 - kRest.size());
+    writeFile(folder + kRest, "[CONFIG]\nDOOR1TRANSITTIME = 0.5\n");
+    host.setSystemPath(folder);
+    startPlugin();
+    EXPECT_EQ(strlen(Orvane_PluginINIFile), 511u);
+    EXPECT_FLOAT_EQ(Orvane_Door1TransitTime, 0.5f);
+    EXPECT_EQ(log(), "Orvane - parsing setup file\nOrvane - parsing successful\n");
+}
+
+TEST_F(SetupPathTest, ATooLongPathOpensNothingNotEvenTheCutOffName) {
+    std::string folder = folderOfLength(512 - kRest.size());
+    // The name a path cut off at 511 characters would give.
+    writeFile((folder + kRest).substr(0, 511), "[CONFIG]\nDOOR1TRANSITTIME = 0.5\n");
+    host.setSystemPath(folder);
+    startPlugin();
+    EXPECT_FLOAT_EQ(Orvane_Door1TransitTime, 0.0f);
+    EXPECT_EQ(log(), std::string("Orvane - setup file path too long, will use defaults\n") + kNoFileLog);
+    EXPECT_EQ(host.flightLoops().size(), 9u) << "start-up goes on";
+}
+
+TEST_F(SetupPathTest, ASystemPathFillingTheWholeBufferIsTooLong) {
+    host.setSystemPath(std::string(511, 'p'));
+    startPlugin();
+    EXPECT_EQ(log(), std::string("Orvane - setup file path too long, will use defaults\n") + kNoFileLog);
+}
+
+}  // namespace
