@@ -12,9 +12,14 @@
 #endif
 
 #if defined(ORVANE_XPLM_SDK)
-// Authors who have the official SDK may build against its headers instead.
-#include "XPLMDataAccess.h"
+// Authors who have the official SDK may build the plug-in against its
+// headers instead (the build sets ORVANE_XPLM_SDK, the SDK level macros and
+// the include path). The host defines the operations and never uses them.
+#if defined(ORVANE_HOST_BUILD)
+#error "the headless host is built from our own declarations, not the SDK's"
+#endif
 #include "XPLMDefs.h"
+#include "XPLMDataAccess.h"
 #include "XPLMDisplay.h"
 #include "XPLMPlugin.h"
 #include "XPLMProcessing.h"

@@ -1,0 +1,41 @@
+#!/bin/sh
+# Builds the plug-in with -DORVANE_XPLM_SDK pointing at fake-sdk/, a stand-in
+# of the SDK's headers (plus, for Windows, an XPLM_64.lib made here from our
+# list of names), and checks that those headers were compiled and that the
+# binary has the plug-in's interface.
+#   check-sdk-build.sh SOURCE_DIR WORK_DIR [TOOLCHAIN_FILE DLLTOOL]
+set -eu
+src=$1
+work=$2
+toolchain=${3:-}
+dlltool=${4:-}
+fail() { echo "check-sdk-build: $*" >&2; exit 1; }
+show() { cat "$1" >&2; fail "$2"; }
+
+rm -rf "$work"
+mkdir -p "$work"
+sdk=$work/SDK
+cp -R "$src/tests/sdk/fake-sdk" "$sdk"
+set --
+if [ -n "$toolchain" ]; then
+    mkdir -p "$sdk/Libraries/Win"
+    "$dlltool" -d "$src/src/XPLM_64.def" -l "$sdk/Libraries/Win/XPLM_64.lib"
+    set -- "-DCMAKE_TOOLCHAIN_FILE=$toolchain"
+fi
+
+cmake -S "$src" -B "$work/build" -DORVANE_TESTS=OFF "-DORVANE_XPLM_SDK=$sdk" "$@" >"$work/configure.log" 2>&1 ||
+    show "$work/configure.log" "configuring with ORVANE_XPLM_SDK failed"
+cmake --build "$work/build" --target orvane_plugin >"$work/build.log" 2>&1 ||
+    show "$work/build.log" "building against the SDK headers failed"
+
+# The compiler's dependency lists name every header it read.
+deps=$(find "$work/build/src" -name 'Orvane.cpp.o*.d')
+[ -n "$deps" ] || fail "no dependency list for Orvane.cpp"
+for header in XPLMDefs.h XPLMDataAccess.h XPLMDisplay.h XPLMPlugin.h XPLMProcessing.h XPLMUtilities.h; do
+    grep -q "$sdk/CHeaders/XPLM/$header" $deps || fail "Orvane.cpp was not compiled against the SDK's $header"
+done
+
+xpl=$(find "$work/build/src" -maxdepth 1 -name '*.xpl')
+[ -n "$xpl" ] || fail "no .xpl built"
+sh "$src/scripts/check-plugin-binary" "$xpl"
+echo "built against the SDK headers in $sdk"
