@@ -84,31 +84,35 @@ int ParseWithPlugin(const std::string& path) {
 
 namespace {
 
-// A value as the plug-in's tables spell it: upper case. The translations
-// also take a writable text (the modifier one splits it in place).
-void CopyUpper(const char* in, char* out) {
-    int i = 0;
-    for (; in[i] != '\0' && i < Orvane_TextSize - 1; ++i) out[i] = (char)toupper((unsigned char)in[i]);
-    out[i] = '\0';
+// A text as the setup file means it: upper case, without spaces. The
+// translations also take a writable text (the modifier one splits it).
+void Normalise(const char* in, char* out) {
+    int n = 0;
+    for (; *in != '\0' && n < Orvane_TextSize - 1; ++in) {
+        if (*in != ' ') out[n++] = (char)toupper((unsigned char)*in);
+    }
+    out[n] = '\0';
 }
 
 int StoreField(void*, const char* section, const char* name, const char* value) {
     if (strcasecmp(section, "CONFIG") != 0) return 0;
+    char fieldName[Orvane_TextSize];
+    Normalise(name, fieldName);
     for (int i = 0; i < Orvane_FieldCount; ++i) {
         const Orvane_FieldRow& field = Orvane_Fields[i];
-        if (strcasecmp(name, field.Name) != 0) continue;
+        if (strcmp(fieldName, field.Name) != 0) continue;
         char text[Orvane_TextSize];
         switch (field.Kind) {
             case Orvane_FieldTransitTime:
                 *Orvane_Doors[field.Door].TransitTime = (float)atof(value);
                 break;
             case Orvane_FieldHotKey:
-                CopyUpper(value, text);
+                Normalise(value, text);
                 Orvane_Hotkeys[field.Door].SetHotKey(Orvane_TranslateHotKey(text));
                 Orvane_Hotkeys[field.Door].SetHotKeyActive(1);
                 break;
             case Orvane_FieldHotKeyModifiers:
-                CopyUpper(value, text);
+                Normalise(value, text);
                 Orvane_Hotkeys[field.Door].SetHotKeyModifier(Orvane_TranslateHotKeyModifier(text));
                 break;
         }

@@ -167,8 +167,10 @@ private:
 bool ParsersAgree(const SimFolder& folder) {
     NoHost none;
     for (const std::string& path : {folder.largeSetupFile(), folder.smallSetupFile(), folder.sampleSetupFile()}) {
+        for (const Orvane_DoorVars& door : Orvane_Doors) *door.TransitTime = 0.0f;
         const int ours = ParseWithPlugin(path);
         const std::string oursSettings = ParsedSettings();
+        for (const Orvane_DoorVars& door : Orvane_Doors) *door.TransitTime = 0.0f;
         const int theirs = ParseWithInih(path);
         if (ours != 1 || theirs != 0 || oursSettings != ParsedSettings()) {
             std::fprintf(stderr, "orvane_bench: the two parsers disagree on %s (results %d, %d)\n%s---\n%s",
