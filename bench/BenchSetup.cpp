@@ -57,7 +57,7 @@ std::string SimFolder::sampleSetupFile() const { return path_ + kSetupFolder + "
 std::string SimFolder::largeSetupFile() const { return path_ + "large.ini"; }
 std::string SimFolder::smallSetupFile() const { return path_ + "small.ini"; }
 
-void StartPlugin(orvane_host::Host& host, const SimFolder& folder) {
+void StartPlugin(orvane_host::Host& host, const SimFolder& folder, bool aircraftLoaded) {
     host.setSystemPath(folder.path());
     orvane_host::PluginEntryPoints entry;
     entry.start = XPluginStart;
@@ -68,7 +68,7 @@ void StartPlugin(orvane_host::Host& host, const SimFolder& folder) {
     host.attach(entry);
     host.start();
     host.enable();
-    host.sendMessage(XPLM_PLUGIN_XPLANE, XPLM_MSG_PLANE_LOADED, nullptr);
+    if (aircraftLoaded) host.sendMessage(XPLM_PLUGIN_XPLANE, XPLM_MSG_PLANE_LOADED, nullptr);
 }
 
 void StopPlugin(orvane_host::Host& host) { host.unload(); }

@@ -52,7 +52,8 @@ private:
 // The plug-in started and enabled in `host` with the sample setup file, the
 // user's aircraft loaded and every weapon disarmed: the watcher reads the
 // three weapon datarefs at each call, through the host. No door is moving.
-void StartPlugin(orvane_host::Host& host, const SimFolder& folder);
+// Without the aircraft the watcher reads nothing.
+void StartPlugin(orvane_host::Host& host, const SimFolder& folder, bool aircraftLoaded = true);
 void StopPlugin(orvane_host::Host& host);
 
 // Sets every door moving, as seven key presses do.

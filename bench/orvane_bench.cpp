@@ -3,6 +3,7 @@
 // printed after the run. See README.md for what each pair measures.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -26,14 +27,15 @@ void LimitFrame(benchmark::State& state) {
     for (auto _ : state) RunFrame(gEmptyLoops, ++counter);
 }
 
-void IdleFrame(benchmark::State& state) {
+void IdleFrame(benchmark::State& state, bool aircraftLoaded) {
     Host host;
     CurrentHost current(host);
-    StartPlugin(host, *gFolder);
+    StartPlugin(host, *gFolder, aircraftLoaded);
     int counter = 0;
     for (auto _ : state) RunFrame(gPluginLoops, ++counter);
-    if (gOrvane_LoopEnabled == 0 || Orvane_MissileDoorLoopEnabled != 0 || Orvane_Door3TransitData != 0) {
-        state.SkipWithError("the watcher was not reading, or a door moved");
+    if (gOrvane_LoopEnabled != (aircraftLoaded ? 1 : 0) || Orvane_MissileDoorLoopEnabled != 0 ||
+        Orvane_Door3TransitData != 0) {
+        state.SkipWithError("the watcher was not in the state asked for, or a door moved");
     }
     StopPlugin(host);
 }
@@ -114,28 +116,34 @@ void Start(benchmark::State& state) {
 
 // ---- Ratios
 
-// Seconds per iteration of each benchmark, by name: the median when the run
-// has repetitions, otherwise the run itself.
+// The fastest of a benchmark's repetitions: on a machine shared with other
+// work, interference only ever adds time.
+double Fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
+
+// Seconds per iteration of each benchmark, by name: the fastest repetition
+// when the run has repetitions, otherwise the run itself.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.error_occurred) continue;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Aggregate && !median) continue;
+            const bool fastest = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
+            if (run.run_type == Run::RT_Aggregate && !fastest) continue;
             const std::string& name = run.run_name.function_name;
-            if (median || !medians_.count(name)) {
+            if (fastest || !fromRepetitions_.count(name)) {
                 seconds_[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             }
-            if (median) medians_[name] = true;
+            if (fastest) fromRepetitions_[name] = true;
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
     void PrintRatios() const {
-        std::printf("\nRatios (real time per iteration):\n");
+        std::printf("\nRatios (real time per iteration%s):\n",
+                    fromRepetitions_.empty() ? "" : ", fastest repetition");
         Ratio("idle frame", "frame/idle", "frame/limit", "limit", 1e9, "ns", 1.5);
         Ratio("busy frame", "frame/busy", "frame/limit", "limit", 1e9, "ns", 2.0);
+        Ratio("idle frame, no aircraft", "frame/idle_no_aircraft", "frame/limit", "limit", 1e9, "ns", 0);
         Ratio("dataref read", "dataref/accessor", "dataref/direct", "direct int", 1e9, "ns", 0);
         Ratio("host read, plug-in dataref", "dataref/host_plugin", "dataref/direct", "direct int", 1e9, "ns", 0);
         Ratio("host read, simulator dataref", "dataref/host_sim", "dataref/direct", "direct int", 1e9, "ns", 0);
@@ -159,7 +167,7 @@ private:
     }
 
     std::map<std::string, double> seconds_;
-    std::map<std::string, bool> medians_;
+    std::map<std::string, bool> fromRepetitions_;
 };
 
 // Both parsers must leave the same settings from the same files, or the
@@ -190,20 +198,25 @@ int main(int argc, char** argv) {
     gFolder = &folder;
     if (!ParsersAgree(folder)) return 1;
 
-    benchmark::RegisterBenchmark("frame/limit", LimitFrame);
-    benchmark::RegisterBenchmark("frame/idle", IdleFrame);
-    benchmark::RegisterBenchmark("frame/busy", BusyFrame);
-    benchmark::RegisterBenchmark("dataref/direct", DirectRead);
-    benchmark::RegisterBenchmark("dataref/accessor", AccessorRead);
-    benchmark::RegisterBenchmark("dataref/host_plugin", HostRead, &gBombDoorTransitDataRef);
-    benchmark::RegisterBenchmark("dataref/host_sim", HostRead, &gDR_Orvane_BombArmed);
-    benchmark::RegisterBenchmark("parse_1024/inih", InihParse, &SimFolder::largeSetupFile)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("parse_1024/orvane", PluginParse, &SimFolder::largeSetupFile)
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("parse_20/inih", InihParse, &SimFolder::smallSetupFile)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("parse_20/orvane", PluginParse, &SimFolder::smallSetupFile)
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("XPluginStart", Start)->UseManualTime()->Unit(benchmark::kMicrosecond);
+    using benchmark::RegisterBenchmark;
+    const auto us = benchmark::kMicrosecond;
+    for (benchmark::internal::Benchmark* b : {
+             RegisterBenchmark("frame/limit", LimitFrame),
+             RegisterBenchmark("frame/idle", IdleFrame, true),
+             RegisterBenchmark("frame/idle_no_aircraft", IdleFrame, false),
+             RegisterBenchmark("frame/busy", BusyFrame),
+             RegisterBenchmark("dataref/direct", DirectRead),
+             RegisterBenchmark("dataref/accessor", AccessorRead),
+             RegisterBenchmark("dataref/host_plugin", HostRead, &gBombDoorTransitDataRef),
+             RegisterBenchmark("dataref/host_sim", HostRead, &gDR_Orvane_BombArmed),
+             RegisterBenchmark("parse_1024/inih", InihParse, &SimFolder::largeSetupFile)->Unit(us),
+             RegisterBenchmark("parse_1024/orvane", PluginParse, &SimFolder::largeSetupFile)->Unit(us),
+             RegisterBenchmark("parse_20/inih", InihParse, &SimFolder::smallSetupFile)->Unit(us),
+             RegisterBenchmark("parse_20/orvane", PluginParse, &SimFolder::smallSetupFile)->Unit(us),
+             RegisterBenchmark("XPluginStart", Start)->UseManualTime()->Unit(us),
+         }) {
+        b->ComputeStatistics("min", Fastest);
+    }
     // orvane-sim's hour at 60 fps joins these once the scenario runner is in
     // the tree (see CMakeLists.txt and README.md).
 

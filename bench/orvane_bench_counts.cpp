@@ -35,6 +35,13 @@ int main() {
     {
         orvane_host::Host host;
         orvane_host::CurrentHost current(host);
+        StartPlugin(host, folder, false);
+        Count("frame/idle_no_aircraft", kFrames, [&] { RunFrame(gPluginLoops, ++counter); });
+        StopPlugin(host);
+    }
+    {
+        orvane_host::Host host;
+        orvane_host::CurrentHost current(host);
         StartPlugin(host, folder);
         Count("frame/idle", kFrames, [&] { RunFrame(gPluginLoops, ++counter); });
         CommandAllDoors();
