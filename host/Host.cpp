@@ -15,10 +15,12 @@ namespace {
 // an earlier host (a unit test's previous Host) is unknown here, never a
 // different dataref or hotkey, and never a dangling pointer.
 std::atomic<std::uintptr_t> gNextHandle{1};
+constexpr std::uintptr_t kHandleBase = 0x10000u;
+constexpr std::uintptr_t kHandleStep = 16u;
 
 void* newHandle() {
     const std::uintptr_t n = gNextHandle.fetch_add(1);
-    return reinterpret_cast<void*>(0x10000u + n * 16u);
+    return reinterpret_cast<void*>(kHandleBase + n * kHandleStep);
 }
 
 std::string formatSeconds(double seconds) {
@@ -56,6 +58,7 @@ Host::~Host() {
 
 void Host::reset() {
     s_ = State{};
+    s_.firstHandle = gNextHandle.load();
     for (const char* name : kHostDataRefs) defineInt(name, 0);
 }
 
@@ -340,10 +343,24 @@ void Host::copySystemPath(char* out) const {
 
 // ---------------------------------------------------------------- Datarefs
 
+// By the handle's number: a flight loop reads datarefs at every call, so
+// this must not cost a search. A handle this host did not issue (another
+// host's, or anything else) falls on no slot or an empty one.
 DataRefInfo* Host::dataRefByHandle(void* handle) {
-    auto it = s_.dataRefNames.find(handle);
-    if (it == s_.dataRefNames.end()) return nullptr;
-    return &s_.dataRefs.at(it->second);
+    const std::uintptr_t h = reinterpret_cast<std::uintptr_t>(handle);
+    if (h < kHandleBase || (h - kHandleBase) % kHandleStep != 0) return nullptr;
+    const std::uintptr_t n = (h - kHandleBase) / kHandleStep;
+    if (n < s_.firstHandle || n - s_.firstHandle >= s_.dataRefSlots.size()) return nullptr;
+    return s_.dataRefSlots[n - s_.firstHandle];
+}
+
+// The map's nodes never move and no dataref is ever removed from it, so the
+// slot's pointer stays good for the life of this state.
+void Host::indexDataRef(DataRefInfo& ref) {
+    const std::uintptr_t number = (reinterpret_cast<std::uintptr_t>(ref.handle) - kHandleBase) / kHandleStep;
+    const std::uintptr_t slot = number - s_.firstHandle;
+    if (slot >= s_.dataRefSlots.size()) s_.dataRefSlots.resize(slot + 1, nullptr);
+    s_.dataRefSlots[slot] = &ref;
 }
 
 void* Host::findDataRef(const char* name) const {
@@ -394,7 +411,7 @@ void* Host::registerDataAccessor(const char* name, const DataAccessors& accessor
     ref.owner = DataRefOwner::Plugin;
     ref.state = DataRefState::Live;
     ref.accessors = accessors;
-    s_.dataRefNames[ref.handle] = name;
+    indexDataRef(ref);
     return ref.handle;
 }
 
@@ -431,7 +448,7 @@ void Host::defineInt(const std::string& name, int value) {
     ref.handle = newHandle();
     ref.owner = DataRefOwner::Host;
     ref.hostValue = value;
-    s_.dataRefNames[ref.handle] = name;
+    indexDataRef(ref);
 }
 
 DataRefRead Host::readInt(const std::string& name) {
@@ -750,5 +767,9 @@ const std::vector<std::string>& Host::faults() const { return s_.faults; }
 void Host::setCallbackNamer(std::function<std::string(const void*)> namer) { namer_ = std::move(namer); }
 
 void Host::fault(const std::string& line) { s_.faults.push_back(line); }
+
+// Keeps the building of the line out of the callers, so that the calls that
+// may fault but seldom do (XPLMGetDatai) stay cheap.
+void Host::fault(const char* line) { s_.faults.emplace_back(line); }
 
 }  // namespace orvane_host

@@ -282,7 +282,8 @@ private:
         std::string systemPath;
 
         std::map<std::string, DataRefInfo> dataRefs;
-        std::map<void*, std::string> dataRefNames;
+        std::uintptr_t firstHandle = 0;          // number of the first handle this state can issue
+        std::vector<DataRefInfo*> dataRefSlots;  // by handle number - firstHandle
 
         std::uint64_t nextHotKeySeq = 1;
         std::map<std::uint64_t, HotKeyInfo> hotKeys;
@@ -308,9 +309,11 @@ private:
     void callLoop(std::uint64_t seq, double time, double sinceLastCycle);
     void beginCycle(double time, double* sinceLastCycle);
     DataRefInfo* dataRefByHandle(void* handle);
+    void indexDataRef(DataRefInfo& ref);
     static int readPluginInt(const DataRefInfo& ref);
     std::string loopName(int number, FlightLoopFn callback) const;
     void fault(const std::string& line);
+    __attribute__((noinline, cold)) void fault(const char* line);
 
     State s_;
     std::function<void(const std::string&)> logEcho_;

@@ -37,6 +37,14 @@ orvane_build() {
     cmake --build "$dir" -j "$ORVANE_JOBS"
 }
 
+# Benchmarks (bench/): built apart from the test tree, in the shipped
+# plug-in's build type.
+ORVANE_BENCH_PACKAGES=(libbenchmark-dev libinih-dev pkg-config)
+orvane_build_bench() {
+    mkdir -p "$ORVANE_ROOT/build"
+    orvane_build "$ORVANE_ROOT/build/bench" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_BENCH=ON -DORVANE_TESTS=OFF "$@"
+}
+
 orvane_build_linux() { mkdir -p "$ORVANE_ROOT/build"; orvane_build "$ORVANE_ROOT/build/linux" "$@"; }
 orvane_build_windows() {
     mkdir -p "$ORVANE_ROOT/build"

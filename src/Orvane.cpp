@@ -199,6 +199,11 @@ void Orvane_RemoveSpaces(const char* inSource, char* outDestination) {
 // Setup-file parser
 
 Orvane_IniEntry Orvane_IniSectionData[Orvane_MaxIniEntries];
+// How many entries the last parse filled. Every entry a parse fills is
+// written whole, so clearing what the last parse left beyond this parse's
+// entries gives the same table as clearing all 1024 first, at a fraction of
+// the cost for a file of a few lines.
+static int Orvane_IniEntriesInUse = 0;
 
 const Orvane_FieldRow Orvane_Fields[Orvane_FieldCount] = {
     {"MISSILEDOORTRANSITTIME",     Orvane_FieldTransitTime,      0},
@@ -263,7 +268,6 @@ int Orvane_ParseSetupFile(const char* inPath) {
     if (file == NULL) return 0;
 
     Orvane_ClearHotkeySlots();
-    memset(Orvane_IniSectionData, 0, sizeof(Orvane_IniSectionData));
     int entryCount = 0;
     int overflowReported = 0;
     char line[Orvane_TextSize];
@@ -308,6 +312,11 @@ int Orvane_ParseSetupFile(const char* inPath) {
         Orvane_RemoveSpaces(value, entry.Value);
     }
     fclose(file);
+    if (entryCount < Orvane_IniEntriesInUse) {
+        memset(&Orvane_IniSectionData[entryCount], 0,
+               (size_t)(Orvane_IniEntriesInUse - entryCount) * sizeof(Orvane_IniEntry));
+    }
+    Orvane_IniEntriesInUse = entryCount;
 
     for (int i = 0; i < Orvane_MaxIniEntries; ++i) {
         Orvane_IniEntry& entry = Orvane_IniSectionData[i];

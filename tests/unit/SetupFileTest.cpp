@@ -1,5 +1,6 @@
 // The setup-file parser: what a file sets, what it logs and what it returns.
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -303,6 +304,32 @@ TEST_F(SetupFileReparse, NothingCarriedOverFromTheLastFile) {
     // Each parse starts outside any section.
     ASSERT_EQ(parse("DOOR1TRANSITTIME = 4\n"), 1);
     EXPECT_FLOAT_EQ(*Orvane_Doors[kDoor1].TransitTime, 0.0f);
+}
+
+// A parse clears only what the one before it left: the table must still hold
+// this file's entries and zeros after them, up to the last entry.
+TEST_F(SetupFileReparse, EntryTableHoldsOnlyTheLastFile) {
+    std::string full = "[CONFIG]\n";
+    for (int i = 0; i < Orvane_MaxIniEntries; ++i) full += "DOOR2TRANSITTIME = 2\n";
+    ASSERT_EQ(parse(full), 1);
+    ASSERT_EQ(parse("[CONFIG]\nDOOR3 TRANSIT TIME = 3\n"), 1);
+    removeSetupFile();
+    ASSERT_EQ(Orvane_GetSetupFileValues(), 0);  // no file: the table stays as it was
+    ASSERT_EQ(parse("[CONFIG]\n"), 1);
+    ASSERT_EQ(parse("[CONFIG]\nDOOR1TRANSITTIME = 1\nDOOR3TRANSITTIME = 4\n"), 1);
+
+    Orvane_IniEntry expected[2] = {};
+    strcpy(expected[0].Section, "CONFIG");
+    strcpy(expected[0].Field, "DOOR1TRANSITTIME");
+    strcpy(expected[0].Value, "1");
+    strcpy(expected[1].Section, "CONFIG");
+    strcpy(expected[1].Field, "DOOR3TRANSITTIME");
+    strcpy(expected[1].Value, "4");
+    const Orvane_IniEntry empty = {};
+    for (int i = 0; i < Orvane_MaxIniEntries; ++i) {
+        const Orvane_IniEntry& want = i < 2 ? expected[i] : empty;
+        ASSERT_EQ(memcmp(&Orvane_IniSectionData[i], &want, sizeof(want)), 0) << "entry " << i;
+    }
 }
 
 // The example file that ships with the plug-in does what its comments say.
