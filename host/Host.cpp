@@ -338,6 +338,11 @@ void Host::copySystemPath(char* out) const {
     copyBounded(s_.systemPath, out, kSystemPathBufferSize);
 }
 
+// ---------------------------------------------------------------- A host that refuses
+
+void Host::setRefuseRegistrations(bool refuse) { s_.refuseRegistrations = refuse; }
+bool Host::refusesRegistrations() const { return s_.refuseRegistrations; }
+
 // ---------------------------------------------------------------- Datarefs
 
 DataRefInfo* Host::dataRefByHandle(void* handle) {
@@ -347,7 +352,7 @@ DataRefInfo* Host::dataRefByHandle(void* handle) {
 }
 
 void* Host::findDataRef(const char* name) const {
-    if (!name) return nullptr;
+    if (!name || s_.refuseRegistrations) return nullptr;
     auto it = s_.dataRefs.find(name);
     if (it == s_.dataRefs.end() || it->second.state == DataRefState::Unregistered) return nullptr;
     return it->second.handle;
@@ -371,6 +376,7 @@ int Host::getDatai(void* handle) {
 }
 
 void* Host::registerDataAccessor(const char* name, const DataAccessors& accessors) {
+    if (s_.refuseRegistrations) return nullptr;
     if (!name || !*name) {
         fault("XPLMRegisterDataAccessor without a name; ignored");
         return nullptr;
@@ -507,6 +513,7 @@ std::vector<DataRefInfo> Host::dataRefs() const {
 // ---------------------------------------------------------------- Hotkeys
 
 void* Host::registerHotKey(char key, int flags, const char* description, HotKeyFn callback, void* refcon) {
+    if (s_.refuseRegistrations) return nullptr;
     const std::uint64_t seq = s_.nextHotKeySeq++;
     HotKeyInfo& hotKey = s_.hotKeys[seq];
     hotKey.handle = newHandle();
@@ -523,6 +530,7 @@ void* Host::registerHotKey(char key, int flags, const char* description, HotKeyF
 }
 
 void Host::unregisterHotKey(void* handle) {
+    if (!handle && s_.refuseRegistrations) return;
     auto it = s_.hotKeySeqs.find(handle);
     if (it == s_.hotKeySeqs.end()) {
         fault("XPLMUnregisterHotKey with an unknown hotkey handle");
@@ -570,7 +578,7 @@ bool Host::dataRefEditorPresent() const { return s_.editorPresent; }
 void Host::setPluginSignature(const std::string& signature) { s_.pluginSignature = signature; }
 
 int Host::findPluginBySignature(const char* signature) const {
-    if (!signature || !*signature) return kNoPlugin;
+    if (!signature || !*signature || s_.refuseRegistrations) return kNoPlugin;
     if (s_.editorPresent && std::strcmp(signature, kDataRefEditorSignature) == 0) return kDataRefEditorId;
     if (!s_.pluginSignature.empty() && s_.pluginSignature == signature) return kPluginId;
     return kNoPlugin;
