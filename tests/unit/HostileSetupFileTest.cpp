@@ -105,6 +105,8 @@ std::vector<HostileCase> Cases() {
                  std::string(254, 'X')),
         BadField("EqualsAs256thCharacter", "[CONFIG]\n" + PadTo("DOOR1TRANSITTIME", 255) + "=2.5\n", ""),
 
+        // A folder opens on some systems, but its first read fails.
+        NotReadable("PathNamesADirectory", Kind::Directory),
         NotReadable("UnreadableFile", Kind::Unreadable),
     };
 }
