@@ -341,6 +341,11 @@ void Host::copySystemPath(char* out) const {
     copyBounded(s_.systemPath, out, kSystemPathBufferSize);
 }
 
+// ---------------------------------------------------------------- A host that refuses
+
+void Host::setRefuseRegistrations(bool refuse) { s_.refuseRegistrations = refuse; }
+bool Host::refusesRegistrations() const { return s_.refuseRegistrations; }
+
 // ---------------------------------------------------------------- Datarefs
 
 // By the handle's number: a flight loop reads datarefs at every call, so
@@ -364,7 +369,7 @@ void Host::indexDataRef(DataRefInfo& ref) {
 }
 
 void* Host::findDataRef(const char* name) const {
-    if (!name) return nullptr;
+    if (!name || s_.refuseRegistrations) return nullptr;
     auto it = s_.dataRefs.find(name);
     if (it == s_.dataRefs.end() || it->second.state == DataRefState::Unregistered) return nullptr;
     return it->second.handle;
@@ -388,6 +393,7 @@ int Host::getDatai(void* handle) {
 }
 
 void* Host::registerDataAccessor(const char* name, const DataAccessors& accessors) {
+    if (s_.refuseRegistrations) return nullptr;
     if (!name || !*name) {
         fault("XPLMRegisterDataAccessor without a name; ignored");
         return nullptr;
@@ -524,6 +530,7 @@ std::vector<DataRefInfo> Host::dataRefs() const {
 // ---------------------------------------------------------------- Hotkeys
 
 void* Host::registerHotKey(char key, int flags, const char* description, HotKeyFn callback, void* refcon) {
+    if (s_.refuseRegistrations) return nullptr;
     const std::uint64_t seq = s_.nextHotKeySeq++;
     HotKeyInfo& hotKey = s_.hotKeys[seq];
     hotKey.handle = newHandle();
@@ -540,6 +547,7 @@ void* Host::registerHotKey(char key, int flags, const char* description, HotKeyF
 }
 
 void Host::unregisterHotKey(void* handle) {
+    if (!handle && s_.refuseRegistrations) return;
     auto it = s_.hotKeySeqs.find(handle);
     if (it == s_.hotKeySeqs.end()) {
         fault("XPLMUnregisterHotKey with an unknown hotkey handle");
@@ -587,7 +595,7 @@ bool Host::dataRefEditorPresent() const { return s_.editorPresent; }
 void Host::setPluginSignature(const std::string& signature) { s_.pluginSignature = signature; }
 
 int Host::findPluginBySignature(const char* signature) const {
-    if (!signature || !*signature) return kNoPlugin;
+    if (!signature || !*signature || s_.refuseRegistrations) return kNoPlugin;
     if (s_.editorPresent && std::strcmp(signature, kDataRefEditorSignature) == 0) return kDataRefEditorId;
     if (!s_.pluginSignature.empty() && s_.pluginSignature == signature) return kPluginId;
     return kNoPlugin;

@@ -187,6 +187,14 @@ public:
     // Writes at most kSystemPathBufferSize bytes, always terminated.
     void copySystemPath(char* out) const;
 
+    // ---- A host that refuses ----
+    // On: dataref look-ups, dataref and hotkey registrations return NULL and
+    // plug-in look-ups -1, as a host short of everything might; the NULL
+    // hotkey handles it gave out may be handed back without a fault. Flight
+    // loops, the log and the system path work as usual. reset() turns it off.
+    void setRefuseRegistrations(bool refuse);
+    bool refusesRegistrations() const;
+
     // ---- Datarefs ----
     void* findDataRef(const char* name) const;
     int getDatai(void* handle);
@@ -291,6 +299,8 @@ private:
 
         bool editorPresent = false;
         std::vector<EditorMessage> editorMessages;
+
+        bool refuseRegistrations = false;
 
         PluginEntryPoints entry;
         PluginState pluginState = PluginState::Detached;

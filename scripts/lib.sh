@@ -50,3 +50,16 @@ orvane_build_windows() {
     mkdir -p "$ORVANE_ROOT/build"
     orvane_build "$ORVANE_ROOT/build/windows" -DCMAKE_TOOLCHAIN_FILE="$ORVANE_ROOT/cmake/mingw-w64-x86_64.cmake" "$@"
 }
+
+# ---- Sanitizer and valgrind runs -------------------------------------------
+# Runs the CTest tests of a built tree under valgrind memcheck; any error or
+# definite leak fails the run: orvane_memcheck DIR [ctest selection...],
+# e.g. orvane_memcheck build/linux -L unit
+orvane_memcheck() {
+    local dir=$1
+    shift
+    ctest --test-dir "$dir" -T memcheck --output-on-failure -j "$ORVANE_JOBS" \
+        --overwrite MemoryCheckCommand="$(command -v valgrind)" \
+        --overwrite "MemoryCheckCommandOptions=--error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite" \
+        "$@"
+}

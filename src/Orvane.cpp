@@ -266,6 +266,14 @@ int Orvane_ParseSetupFile(const char* inPath) {
     // and a text-mode stream would fold CR LF and stop at a Ctrl-Z on Windows.
     FILE* file = fopen(inPath, "rb");
     if (file == NULL) return 0;
+    // A path that names a folder opens on some systems and fails at its
+    // first read: that is a file that cannot be read, not an empty one.
+    int first = fgetc(file);
+    if (first == EOF && ferror(file)) {
+        fclose(file);
+        return 0;
+    }
+    if (first != EOF) ungetc(first, file);
 
     Orvane_ClearHotkeySlots();
     int entryCount = 0;

@@ -491,6 +491,30 @@ TEST_F(HostTest, HotKeyInfoFillsWhatIsAskedWithinBounds) {
     EXPECT_EQ(host.faults().size(), 1u);
 }
 
+TEST_F(HostTest, RefusingHostHandsOutNullUntilReset) {
+    host.setDataRefEditorPresent(true);
+    host.setRefuseRegistrations(true);
+    IntCell cell;
+    EXPECT_EQ(XPLMFindDataRef("sim/cockpit/weapons/bombs_armed"), nullptr);
+    EXPECT_EQ(registerCell("kestrine/test/cell", xplmType_Int, 0, &cell, false), nullptr);
+    EXPECT_FALSE(host.readInt("kestrine/test/cell").exists);
+    EXPECT_EQ(XPLMRegisterHotKey('a', 0, "d", hotKeyA, nullptr), nullptr);
+    EXPECT_TRUE(host.hotKeys().empty());
+    EXPECT_EQ(XPLMFindPluginBySignature(kDataRefEditorSignature), XPLM_NO_PLUGIN_ID);
+    EXPECT_EQ(XPLMGetDatai(nullptr), 0);
+    XPLMUnregisterHotKey(nullptr);  // the handle it gave out
+    EXPECT_TRUE(host.faults().empty());
+    // What does not hand anything out still works.
+    Probe probe;
+    XPLMRegisterFlightLoopCallback(probeLoop, 0.5f, &probe);
+    host.runFor(1.0);
+    EXPECT_EQ(probe.times.size(), 1u);
+
+    host.reset();
+    EXPECT_FALSE(host.refusesRegistrations());
+    EXPECT_NE(XPLMFindDataRef("sim/cockpit/weapons/bombs_armed"), nullptr);
+}
+
 // ------------------------------------------------------------ Plug-ins
 
 TEST_F(HostTest, DataRefEditorIsFoundOnlyWhenPresentAndRecordsCopies) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,10 @@ struct ReadCase {
     int size;
     std::vector<std::string> lines;  // what each call returns, before the first null
 };
+
+// By name: gtest's default prints the bytes, padding included, which
+// valgrind reports as reads of uninitialised memory.
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 class LineReaderTest : public ::testing::TestWithParam<ReadCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,6 +44,9 @@ struct ParseCase {
     std::vector<Time> times;  // the other doors keep kEarlier
     std::vector<Slot> slots;  // the other slots end up inactive and zero
 };
+
+// By name: gtest's default prints the bytes, padding included.
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
 
 std::string Join(const std::vector<std::string>& lines, const std::string& end) {
     std::string text;
