@@ -168,6 +168,10 @@ public:
     void runFrames(int n);
     // Flight-loop cycles run so far (frames, or distinct call times in exact mode).
     long cycles() const;
+    // Called after every cycle, inside runFor/runFrames, e.g. to watch
+    // datarefs change; it must not run the clock itself. Null: none.
+    using CycleHook = void (*)(void* context);
+    void setCycleHook(CycleHook hook, void* context);
 
     void registerFlightLoop(FlightLoopFn callback, float interval, void* refcon);
     void unregisterFlightLoop(FlightLoopFn callback, void* refcon);
@@ -263,6 +267,7 @@ private:
         double lastCall = 0.0;
         long lastCycle = -1;
         long calls = 0;
+        long* callCount = nullptr;  // this callback's entry in State::callCounts
     };
     struct State {
         double clock = 0.0;
@@ -282,7 +287,7 @@ private:
         std::string systemPath;
 
         std::map<std::string, DataRefInfo> dataRefs;
-        std::map<void*, std::string> dataRefNames;
+        std::map<void*, DataRefInfo*> dataRefsByHandle;  // into dataRefs, whose nodes stay put
 
         std::uint64_t nextHotKeySeq = 1;
         std::map<std::uint64_t, HotKeyInfo> hotKeys;
@@ -313,6 +318,9 @@ private:
     void fault(const std::string& line);
 
     State s_;
+    std::vector<std::uint64_t> frameOrder_;  // scratch of runOneFrame, kept to avoid allocating a frame
+    CycleHook cycleHook_ = nullptr;
+    void* cycleContext_ = nullptr;
     std::function<void(const std::string&)> logEcho_;
     std::function<std::string(const void*)> namer_;
 };
