@@ -90,6 +90,7 @@ private:
         char section[Orvane_TextSize] = "";
         int physical = 1;
         bool continuing = false;  // this piece continues a physical line
+        long column = 1;          // where this piece starts in its physical line
         bool overflowWarned = false;
         while (Orvane_fgets_multiplatform(line, sizeof(line), file) != nullptr) {
             const int lineNo = physical;
@@ -104,6 +105,8 @@ private:
                     longWarned_ = lineNo;
                 }
             }
+            const std::string where = column > 1 ? " (from character " + number(column) + ")" : "";
+            column = ended ? 1 : column + static_cast<long>(length);
             continuing = !ended && length == Orvane_TextSize - 1;
 
             for (char* p = line; *p != '\0'; ++p) *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
@@ -132,7 +135,7 @@ private:
             if (equals == nullptr) {
                 const char* p = line;
                 while (*p == ' ') ++p;
-                if (*p != '\0') warn(lineNo, "ignored: neither a setting ('='), a section (']') nor a comment (';')");
+                if (*p != '\0') warn(lineNo, "text" + where + " ignored: neither a setting ('='), a section (']') nor a comment (';')");
                 continue;
             }
             if (entries_.size() == Orvane_MaxIniEntries) {
@@ -160,6 +163,14 @@ private:
 
     std::string travel(float transit) const {
         const double t = static_cast<double>(transit);
+        if (t < 0.0) {
+            const long frames = std::max(1L, std::lround(-t));
+            std::string out = "a step every " + number(frames) + (frames == 1 ? " frame" : " frames") +
+                              ", full travel " + number(99 * frames) + " frames";
+            if (fps_ > 0.0) out += " (" + formatSeconds(99.0 * static_cast<double>(frames) / fps_) + " s at " +
+                                   formatDecimal(fps_, 3) + " fps)";
+            return out;
+        }
         std::string out = "full travel 99 x " + formatDecimal(t, 6) + " = " + formatSeconds(99.0 * t) + " s";
         if (fps_ > 0.0) {
             const double frame = 1.0 / fps_;

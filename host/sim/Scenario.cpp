@@ -357,8 +357,9 @@ private:
         if (verb == "show") {
             c->op = Op::Show;
             c->text = word(t, 1);
-            if (c->text != "doors" && c->text != "hotkeys" && c->text != "loops" && c->text != "editor")
-                return fail(error, "doors, hotkeys, loops or editor after 'show'", c->text);
+            if (c->text != "doors" && c->text != "hotkeys" && c->text != "loops" && c->text != "editor" &&
+                c->text != "datarefs")
+                return fail(error, "doors, hotkeys, loops, datarefs or editor after 'show'", c->text);
             return noMore(t, 2, error);
         }
         if (verb == "timeline") {
@@ -392,7 +393,11 @@ private:
             return noMore(t, 2, error);
         }
         c->op = Op::Ini;
-        if (!t[1].quoted && arg.compare(0, 2, "<<") == 0) {
+        if (t[1].quoted) {
+            c->text = arg;
+            return noMore(t, 2, error);
+        }
+        if (arg.compare(0, 2, "<<") == 0) {
             const std::string tag = arg.substr(2);
             if (tag.empty()) return fail(error, "a closing word right after '<<', such as <<END", arg);
             if (!noMore(t, 2, error)) return false;
@@ -930,6 +935,21 @@ private:
             say(line);
         } else if (what == "hotkeys") {
             say("hotkeys: " + join(hotkeyList()));
+        } else if (what == "datarefs") {
+            for (const auto& ref : host().dataRefs()) {
+                const bool plugin = ref.owner == orvane_host::DataRefOwner::Plugin;
+                std::string state = ref.state == orvane_host::DataRefState::Live       ? "live"
+                                    : ref.state == orvane_host::DataRefState::Orphaned ? "orphaned"
+                                                                                       : "unregistered";
+                std::string line = "dataref " + ref.name + ": ";
+                if (plugin) {
+                    line += "plug-in's, type " + digitsOf(ref.accessors.type) + ", " +
+                            (ref.accessors.writable ? "writable" : "read-only") + ", " + state;
+                } else {
+                    line += "simulator's, value " + digitsOf(ref.hostValue);
+                }
+                say(line);
+            }
         } else if (what == "editor") {
             say("DataRefEditor has received: " + join(editorList()));
         } else {
