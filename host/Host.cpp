@@ -69,6 +69,11 @@ double Host::frameRate() const { return s_.fps; }
 double Host::nominalFramePeriod() const { return s_.nominalPeriod; }
 long Host::cycles() const { return s_.cycles; }
 
+void Host::setCycleHook(CycleHook hook, void* context) {
+    cycleHook_ = hook;
+    cycleContext_ = context;
+}
+
 double Host::frameTime(long frame) const { return s_.frameBase + static_cast<double>(frame) / s_.fps; }
 
 void Host::setFrameRate(double fps) {
@@ -151,8 +156,9 @@ void Host::runOneFrame() {
     double sinceLast = 0.0;
     beginCycle(frameTime(frame), &sinceLast);
 
-    std::vector<std::uint64_t> order;
-    order.reserve(s_.loops.size());
+    // A callback may register or unregister loops: walk a copy of the order.
+    std::vector<std::uint64_t>& order = frameOrder_;
+    order.clear();
     for (const auto& entry : s_.loops) order.push_back(entry.first);
     for (std::uint64_t seq : order) {
         const Loop* loop = loopBySeq(seq);
@@ -162,6 +168,7 @@ void Host::runOneFrame() {
                          (loop->kind == Loop::Kind::Frames && loop->dueFrame <= frame);
         if (due) callLoop(seq, s_.clock, sinceLast);
     }
+    if (cycleHook_) cycleHook_(cycleContext_);
 }
 
 void Host::runExactUntil(double end) {
@@ -194,6 +201,7 @@ void Host::runExactUntil(double end) {
                 continue;
             callLoop(seq, s_.clock, sinceLast);
         }
+        if (cycleHook_) cycleHook_(cycleContext_);
     }
 }
 
@@ -206,7 +214,7 @@ void Host::callLoop(std::uint64_t seq, double time, double sinceLastCycle) {
     loop.lastCall = time;
     loop.lastCycle = s_.cycles;
     ++loop.calls;
-    ++s_.callCounts[callback];
+    ++*loop.callCount;
 
     const float next = callback(static_cast<float>(sinceLastCall), static_cast<float>(sinceLastCycle),
                                 static_cast<int>(s_.cycles), refcon);
@@ -272,6 +280,7 @@ void Host::registerFlightLoop(FlightLoopFn callback, float interval, void* refco
         loop->callback = callback;
         loop->refcon = refcon;
         loop->number = s_.nextLoopNumber++;
+        loop->callCount = &s_.callCounts[callback];
     }
     // A registration, new or repeated, starts the interval and the
     // elapsed-since-last-call measure from now.

@@ -168,6 +168,10 @@ public:
     void runFrames(int n);
     // Flight-loop cycles run so far (frames, or distinct call times in exact mode).
     long cycles() const;
+    // Called after every cycle, inside runFor/runFrames, e.g. to watch
+    // datarefs change; it must not run the clock itself. Null: none.
+    using CycleHook = void (*)(void* context);
+    void setCycleHook(CycleHook hook, void* context);
 
     void registerFlightLoop(FlightLoopFn callback, float interval, void* refcon);
     void unregisterFlightLoop(FlightLoopFn callback, void* refcon);
@@ -271,6 +275,7 @@ private:
         double lastCall = 0.0;
         long lastCycle = -1;
         long calls = 0;
+        long* callCount = nullptr;  // this callback's entry in State::callCounts
     };
     struct State {
         double clock = 0.0;
@@ -326,6 +331,9 @@ private:
     __attribute__((noinline, cold)) void fault(const char* line);
 
     State s_;
+    std::vector<std::uint64_t> frameOrder_;  // scratch of runOneFrame, kept to avoid allocating a frame
+    CycleHook cycleHook_ = nullptr;
+    void* cycleContext_ = nullptr;
     std::function<void(const std::string&)> logEcho_;
     std::function<std::string(const void*)> namer_;
 };

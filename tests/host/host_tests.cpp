@@ -105,6 +105,27 @@ TEST_F(HostTest, FloatIntervalsAreDueAtTheTimeTheyStandFor) {
     }
 }
 
+// A runner watches datarefs after every cycle: every frame in frame mode
+// (loops due or not), every distinct call time in exact mode.
+void recordCycleTime(void* context) { static_cast<std::vector<double>*>(context)->push_back(Host::current()->now()); }
+
+TEST_F(HostTest, TheCycleHookRunsAfterEveryCycle) {
+    std::vector<double> seen;
+    host.setCycleHook(recordCycleTime, &seen);
+    float quarter = 0.25f;
+    XPLMRegisterFlightLoopCallback(namedLoopA, quarter, &quarter);
+    host.runFor(0.5);
+    EXPECT_EQ(seen, (std::vector<double>{0.25, 0.5}));
+    seen.clear();
+    host.setFrameRate(10.0);
+    host.runFor(0.5);
+    EXPECT_EQ(seen.size(), 5u);
+    EXPECT_EQ(gCallOrder.size(), 3u);  // at 0.25 and 0.5, then at the first frame from 0.75: 0.8
+    host.setCycleHook(nullptr, nullptr);
+    host.runFor(0.5);
+    EXPECT_EQ(seen.size(), 5u);
+}
+
 TEST_F(HostTest, ExactModeTinyIntervalsStillAdvanceTheClock) {
     // A due time that the clock cannot tell from now would repeat forever.
     Probe probe;

@@ -1,0 +1,31 @@
+# Runs one scenario (or one --check) and compares its transcript with the
+# expected one. ORVANE_UPDATE_SCENARIOS=1 in the environment writes the
+# transcript over the expected file instead.
+if(CHECK)
+    get_filename_component(_fps_file ${CHECK} NAME_WE)
+    set(_args --check ${CHECK} --fps 60)
+else()
+    set(_args --plugin ${PLUGIN} --timeline ${SCENARIO})
+endif()
+get_filename_component(_dir ${OUTPUT} DIRECTORY)
+file(MAKE_DIRECTORY ${_dir})
+execute_process(COMMAND ${WINE} ${SIM} ${_args}
+                OUTPUT_FILE ${OUTPUT}
+                ERROR_VARIABLE _stderr
+                RESULT_VARIABLE _status)
+if(NOT CHECK AND NOT "${_status}" STREQUAL "${EXIT}")
+    file(READ ${OUTPUT} _out)
+    message(FATAL_ERROR "exit status ${_status}, expected ${EXIT}\n${_stderr}\n${_out}")
+endif()
+if("$ENV{ORVANE_UPDATE_SCENARIOS}" STREQUAL "1")
+    file(COPY_FILE ${OUTPUT} ${EXPECTED})
+    return()
+endif()
+if(NOT EXISTS ${EXPECTED})
+    message(FATAL_ERROR "no expected transcript ${EXPECTED}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUTPUT} ${EXPECTED} RESULT_VARIABLE _differs)
+if(_differs)
+    execute_process(COMMAND diff -u ${EXPECTED} ${OUTPUT} OUTPUT_VARIABLE _diff)
+    message(FATAL_ERROR "the transcript differs from ${EXPECTED}:\n${_diff}\n${_stderr}")
+endif()
