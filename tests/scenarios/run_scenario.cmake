@@ -1,6 +1,8 @@
 # Runs one scenario (or one --check) and compares its transcript with the
 # expected one. ORVANE_UPDATE_SCENARIOS=1 in the environment writes the
-# transcript over the expected file instead.
+# transcript over the expected file instead. ORVANE_SCENARIO_WRAPPER, if set,
+# is a command that runs orvane-sim (valgrind, say); what it writes to
+# standard error is not part of the transcript.
 if(CHECK)
     get_filename_component(_fps_file ${CHECK} NAME_WE)
     set(_args --check ${CHECK} --fps 60)
@@ -9,7 +11,8 @@ else()
 endif()
 get_filename_component(_dir ${OUTPUT} DIRECTORY)
 file(MAKE_DIRECTORY ${_dir})
-execute_process(COMMAND ${WINE} ${SIM} ${_args}
+separate_arguments(_wrapper UNIX_COMMAND "$ENV{ORVANE_SCENARIO_WRAPPER}")
+execute_process(COMMAND ${_wrapper} ${WINE} ${SIM} ${_args}
                 OUTPUT_FILE ${OUTPUT}
                 ERROR_VARIABLE _stderr
                 RESULT_VARIABLE _status)
