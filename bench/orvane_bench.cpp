@@ -150,7 +150,7 @@ public:
         Ratio("parse, 1024 entries", "parse_1024/orvane", "parse_1024/inih", "inih", 1e6, "us", 2.0);
         Ratio("parse, 20 lines", "parse_20/orvane", "parse_20/inih", "inih", 1e6, "us", 0);
         if (Has("XPluginStart")) std::printf("%-30s %10.2f us\n", "XPluginStart", seconds_.at("XPluginStart") * 1e6);
-        std::printf("%-30s not measured here: see README.md\n", "orvane-sim hour at 60 fps");
+        std::printf("%-30s measured by orvane_sim_bench (scripts/bench runs it next)\n", "orvane-sim hour at 60 fps");
     }
 
 private:
@@ -217,8 +217,8 @@ int main(int argc, char** argv) {
          }) {
         b->ComputeStatistics("min", Fastest);
     }
-    // orvane-sim's hour at 60 fps joins these once the scenario runner is in
-    // the tree (see CMakeLists.txt and README.md).
+    // orvane-sim's hour at 60 fps is orvane_sim_bench's: the runner loads
+    // lin.xpl and carries its own copy of the plug-in's code.
 
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
