@@ -32,7 +32,9 @@ file(REMOVE_RECURSE ${_stage})
 file(MAKE_DIRECTORY ${_stage})
 file(COPY ${ORVANE_DIST}/Orvane DESTINATION ${_stage} PATTERN "*.zip" EXCLUDE)
 # The sample setup file as shipped, whatever the dist folder holds.
-file(COPY ${_source}/examples/Orvane.ini DESTINATION ${_stage}/Orvane)
+# (configure_file compares contents; file(COPY) would skip a file whose
+# time stamp matches.)
+configure_file(${_source}/examples/Orvane.ini ${_stage}/Orvane/Orvane.ini COPYONLY)
 file(COPY ${_source}/README.md ${_source}/LICENSE DESTINATION ${_stage})
 
 file(REMOVE ${ORVANE_OUTPUT})
