@@ -59,13 +59,7 @@ std::string SimFolder::smallSetupFile() const { return path_ + "small.ini"; }
 
 void StartPlugin(orvane_host::Host& host, const SimFolder& folder, bool aircraftLoaded) {
     host.setSystemPath(folder.path());
-    orvane_host::PluginEntryPoints entry;
-    entry.start = XPluginStart;
-    entry.stop = XPluginStop;
-    entry.enable = XPluginEnable;
-    entry.disable = XPluginDisable;
-    entry.receiveMessage = XPluginReceiveMessage;
-    host.attach(entry);
+    host.attach(LinkedPluginEntryPoints());
     host.start();
     host.enable();
     if (aircraftLoaded) host.sendMessage(XPLM_PLUGIN_XPLANE, XPLM_MSG_PLANE_LOADED, nullptr);

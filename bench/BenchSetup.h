@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Host.h"
+#include "LinkedPlugin.h"
 #include "Orvane_Internal.h"
 
 namespace orvane_bench {

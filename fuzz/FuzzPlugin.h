@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Host.h"
+#include "LinkedPlugin.h"
 #include "Orvane_Internal.h"
 
 namespace orvane_fuzz {
@@ -17,9 +18,6 @@ namespace orvane_fuzz {
 // file is Resources/plugins/Orvane/Orvane.ini.
 const std::string& SimFolder();
 void WriteSetupFile(const void* data, std::size_t size);
-
-// Every variable of the plug-in back to its value at load.
-void ResetPluginToLoadState();
 
 // Resets the plug-in and the host, attaches the plug-in's entry points and
 // makes the host current.

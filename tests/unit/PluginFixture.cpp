@@ -8,26 +8,6 @@
 #include <filesystem>
 #include <fstream>
 
-void ResetPluginToLoadState() {
-    for (int i = 0; i < Orvane_DoorCount; ++i) {
-        const Orvane_DoorVars& door = Orvane_Doors[i];
-        *door.TransitTime = 0.0f;
-        *door.TransitData = 0;
-        *door.LoopEnabled = 0;
-        *door.Mode = 0;
-        *door.TransitToggle = 0;
-        Orvane_Hotkeys[i] = Orvane_Hotkey();
-        Orvane_HotKey[i] = nullptr;
-        memset(Orvane_TempBuffer[i], 0, sizeof(Orvane_TempBuffer[i]));
-    }
-    Orvane_MissileDoorState = 2;
-    gOrvane_LoopEnabled = 0;
-    memset(Orvane_PluginINIFile, 0, sizeof(Orvane_PluginINIFile));
-    gDR_Orvane_MissileArmed = gDR_Orvane_RocketArmed = gDR_Orvane_BombArmed = nullptr;
-    gMissileDoorTransitDataRef = gRocketDoorTransitDataRef = gBombDoorTransitDataRef = nullptr;
-    gRampDoorTransitDataRef = gDoor1TransitDataRef = gDoor2TransitDataRef = gDoor3TransitDataRef = nullptr;
-}
-
 void PluginTest::SetUp() {
     ResetPluginToLoadState();
     current_ = std::make_unique<orvane_host::CurrentHost>(host);
@@ -36,13 +16,7 @@ void PluginTest::SetUp() {
     simFolder_ = std::string(pattern) + "/";
     std::filesystem::create_directories(simFolder_ + "Resources/plugins/Orvane");
     host.setSystemPath(simFolder_);
-    orvane_host::PluginEntryPoints entry;
-    entry.start = XPluginStart;
-    entry.stop = XPluginStop;
-    entry.enable = XPluginEnable;
-    entry.disable = XPluginDisable;
-    entry.receiveMessage = XPluginReceiveMessage;
-    host.attach(entry);
+    host.attach(LinkedPluginEntryPoints());
 }
 
 void PluginTest::TearDown() {

@@ -9,13 +9,12 @@
 #include <string>
 
 #include "Host.h"
+#include "LinkedPlugin.h"
 #include "Orvane_Internal.h"
 
 // Door indices, in the plug-in's order.
 enum { kMissile = 0, kRocket, kBomb, kRamp, kDoor1, kDoor2, kDoor3 };
 
-// Puts every variable of the plug-in back to its value at load.
-void ResetPluginToLoadState();
 
 class PluginTest : public ::testing::Test {
 protected:
