@@ -41,7 +41,7 @@ orvane_build() {
 
 # Benchmarks (bench/): built apart from the test tree, in the shipped
 # plug-in's build type.
-ORVANE_BENCH_PACKAGES=(libbenchmark-dev libinih-dev pkg-config)
+ORVANE_BENCH_PACKAGES=(libbenchmark-dev libinih-dev pkg-config valgrind)
 orvane_build_bench() {
     mkdir -p "$ORVANE_ROOT/build"
     orvane_build "$ORVANE_ROOT/build/bench" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_BENCH=ON -DORVANE_TESTS=OFF "$@"
