@@ -56,21 +56,11 @@ void Fail(const char* format, ...) {
     abort();
 }
 
-const XPLMFlightLoop_f kDoorLoops[Orvane_DoorCount] = {
-    MissileDoorTransitLoopCB, RocketDoorTransitLoopCB, BombDoorTransitLoopCB, RampDoorTransitLoopCB,
-    Door1TransitLoopCB,       Door2TransitLoopCB,      Door3TransitLoopCB,
-};
-const XPLMGetDatai_f kDoorReaders[Orvane_DoorCount] = {
-    GetMissileDoorTransitDataCallback, GetRocketDoorTransitDataCallback, GetBombDoorTransitDataCallback,
-    GetRampDoorTransitDataCallback,    GetDoor1TransitDataCallback,      GetDoor2TransitDataCallback,
-    GetDoor3TransitDataCallback,
-};
-
 void CheckDoors(orvane_host::Host& host, const char* when) {
     for (int i = 0; i < Orvane_DoorCount; ++i) {
         const Orvane_DoorVars& door = Orvane_Doors[i];
         const int value = *door.TransitData;
-        if (kDoorReaders[i](nullptr) != value) Fail("door %d: its dataref reader disagrees, after %s", i, when);
+        if (Orvane_DataRefReaders[i](nullptr) != value) Fail("door %d: its dataref reader disagrees, after %s", i, when);
         orvane_host::DataRefRead read = host.readInt(Orvane_DataRefNames[i]);
         if (read.ok() && read.value != value) Fail("door %d: the host reads %d, not %d, after %s", i, read.value, value, when);
         if (value < 0 || value > 99) Fail("door %d: step value %d outside 0..99, after %s", i, value, when);

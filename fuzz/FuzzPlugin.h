@@ -26,9 +26,6 @@ void FreshHost(orvane_host::Host& host);
 // Reports a broken invariant and aborts, which libFuzzer records as a crash.
 [[noreturn]] void Fail(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-extern const XPLMFlightLoop_f kDoorLoops[Orvane_DoorCount];
-extern const XPLMGetDatai_f kDoorReaders[Orvane_DoorCount];
-
 // The invariants of the doors at any moment: every step value 0..99, a door
 // at rest exactly at 0 or 99, every flag within its values. `when` names the
 // last operation in the report.

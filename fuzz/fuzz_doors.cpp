@@ -68,7 +68,7 @@ void Step(Host& host, int door) {
     const Orvane_DoorVars& vars = Orvane_Doors[door];
     const int before = *vars.TransitData;
     const int moving = *vars.LoopEnabled;
-    const float interval = orvane_fuzz::kDoorLoops[door](0.01f, 0.01f, 1, nullptr);
+    const float interval = Orvane_DoorLoops[door](0.01f, 0.01f, 1, nullptr);
     const int after = *vars.TransitData;
     if (interval != *vars.TransitTime) Fail("door %d: step returned %g, not its transit time", door, interval);
     if (after - before > 1 || before - after > 1) Fail("door %d: one step moved %d to %d", door, before, after);

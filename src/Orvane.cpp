@@ -428,7 +428,7 @@ float Door3TransitLoopCB(float, float, int, void*) {
     return Orvane_Door3TransitTime;
 }
 
-static const XPLMFlightLoop_f Orvane_DoorLoops[Orvane_DoorCount] = {
+const XPLMFlightLoop_f Orvane_DoorLoops[Orvane_DoorCount] = {
     MissileDoorTransitLoopCB, RocketDoorTransitLoopCB, BombDoorTransitLoopCB, RampDoorTransitLoopCB,
     Door1TransitLoopCB,       Door2TransitLoopCB,      Door3TransitLoopCB,
 };
@@ -475,7 +475,7 @@ static XPLMDataRef* const Orvane_DataRefHandles[Orvane_DoorCount] = {
     &gMissileDoorTransitDataRef, &gRocketDoorTransitDataRef, &gBombDoorTransitDataRef, &gRampDoorTransitDataRef,
     &gDoor1TransitDataRef,       &gDoor2TransitDataRef,      &gDoor3TransitDataRef,
 };
-static const XPLMGetDatai_f Orvane_DataRefReaders[Orvane_DoorCount] = {
+const XPLMGetDatai_f Orvane_DataRefReaders[Orvane_DoorCount] = {
     GetMissileDoorTransitDataCallback, GetRocketDoorTransitDataCallback, GetBombDoorTransitDataCallback,
     GetRampDoorTransitDataCallback,    GetDoor1TransitDataCallback,      GetDoor2TransitDataCallback,
     GetDoor3TransitDataCallback,

@@ -92,6 +92,8 @@ float RampDoorTransitLoopCB(float, float, int, void*);
 float Door1TransitLoopCB(float, float, int, void*);
 float Door2TransitLoopCB(float, float, int, void*);
 float Door3TransitLoopCB(float, float, int, void*);
+// The seven step callbacks by door index.
+extern const XPLMFlightLoop_f Orvane_DoorLoops[Orvane_DoorCount];
 
 // Door datarefs and the editor announcement.
 extern const char* const Orvane_DataRefNames[Orvane_DoorCount];
@@ -104,6 +106,8 @@ int GetRampDoorTransitDataCallback(void*);
 int GetDoor1TransitDataCallback(void*);
 int GetDoor2TransitDataCallback(void*);
 int GetDoor3TransitDataCallback(void*);
+// The seven read callbacks by door index.
+extern const XPLMGetDatai_f Orvane_DataRefReaders[Orvane_DoorCount];
 float OrvaneLoopCB(float, float, int, void*);
 
 // Weapon-arming watcher.

@@ -6,13 +6,7 @@
 
 namespace {
 
-using StepFn = float (*)(float, float, int, void*);
-const StepFn kSteps[Orvane_DoorCount] = {
-    MissileDoorTransitLoopCB, RocketDoorTransitLoopCB, BombDoorTransitLoopCB, RampDoorTransitLoopCB,
-    Door1TransitLoopCB,       Door2TransitLoopCB,      Door3TransitLoopCB,
-};
-
-float Step(int door) { return kSteps[door](0.0f, 0.0f, 0, nullptr); }
+float Step(int door) { return Orvane_DoorLoops[door](0.0f, 0.0f, 0, nullptr); }
 
 void Command(int door, int open) {
     *Orvane_Doors[door].Mode = open ? 0 : 1;

@@ -9,16 +9,6 @@
 
 namespace {
 
-const XPLMFlightLoop_f kDoorLoops[Orvane_DoorCount] = {
-    MissileDoorTransitLoopCB, RocketDoorTransitLoopCB, BombDoorTransitLoopCB, RampDoorTransitLoopCB,
-    Door1TransitLoopCB,       Door2TransitLoopCB,      Door3TransitLoopCB,
-};
-const XPLMGetDatai_f kReaders[Orvane_DoorCount] = {
-    GetMissileDoorTransitDataCallback, GetRocketDoorTransitDataCallback, GetBombDoorTransitDataCallback,
-    GetRampDoorTransitDataCallback,    GetDoor1TransitDataCallback,      GetDoor2TransitDataCallback,
-    GetDoor3TransitDataCallback,
-};
-
 const char kEveryDoor[] =
     "[CONFIG]\n"
     "MISSILEDOORTRANSITTIME = 0.01\nMISSILEDOORHOTKEY = F1\n"
@@ -65,7 +55,7 @@ TEST_P(RefusingHostTest, StartsRunsAndStops) {
         host.runFor(1.5);
         for (int door = 0; door < Orvane_DoorCount; ++door) {
             EXPECT_EQ(stepValue(door), 99) << "door " << door;
-            EXPECT_EQ(kReaders[door](nullptr), 99) << "door " << door;
+            EXPECT_EQ(Orvane_DataRefReaders[door](nullptr), 99) << "door " << door;
         }
         PressEveryDoor();
         host.runFor(0.5);
@@ -122,8 +112,8 @@ TEST_F(NoHostTest, EveryEntryPointAndCallbackRuns) {
         char reference[3];
         snprintf(reference, sizeof reference, "%02d", door);
         Orvane_HotKeyCallback(reference);
-        for (int step = 0; step < 120; ++step) kDoorLoops[door](0.01f, 0.01f, step, nullptr);
-        EXPECT_EQ(kReaders[door](nullptr), 99) << "door " << door;
+        for (int step = 0; step < 120; ++step) Orvane_DoorLoops[door](0.01f, 0.01f, step, nullptr);
+        EXPECT_EQ(Orvane_DataRefReaders[door](nullptr), 99) << "door " << door;
     }
     char key[11], modifiers[26];
     Orvane_GetHotKeyValues(0, key, modifiers);
