@@ -59,13 +59,13 @@ std::string SimFolder::smallSetupFile() const { return path_ + "small.ini"; }
 
 void StartPlugin(orvane_host::Host& host, const SimFolder& folder, bool aircraftLoaded) {
     host.setSystemPath(folder.path());
-    host.attach(LinkedPluginEntryPoints());
-    host.start();
-    host.enable();
-    if (aircraftLoaded) host.sendMessage(XPLM_PLUGIN_XPLANE, XPLM_MSG_PLANE_LOADED, nullptr);
+    host.plugin.attach(LinkedPluginEntryPoints());
+    host.plugin.start();
+    host.plugin.enable();
+    if (aircraftLoaded) host.plugin.sendMessage(XPLM_PLUGIN_XPLANE, XPLM_MSG_PLANE_LOADED, nullptr);
 }
 
-void StopPlugin(orvane_host::Host& host) { host.unload(); }
+void StopPlugin(orvane_host::Host& host) { host.plugin.unload(); }
 
 void CommandAllDoors() {
     for (int i = 0; i < Orvane_DoorCount; ++i) Orvane_HotKeyCallback(gDoorRefcons[i]);

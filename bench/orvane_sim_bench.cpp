@@ -37,7 +37,7 @@ double gCallsPerHour = 0;
 
 long FlightLoopCalls(orvane_host::Host& host) {
     long calls = 0;
-    for (const orvane_host::FlightLoopInfo& loop : host.flightLoops()) calls += loop.calls;
+    for (const orvane_host::FlightLoopInfo& loop : host.loops.list()) calls += loop.calls;
     return calls;
 }
 
@@ -52,17 +52,17 @@ void SimHour(benchmark::State& state) {
         return;
     }
     orvane_host::Host& host = session.host();
-    host.setFrameRate(options.fps);
-    host.start();
-    host.enable();
-    host.sendMessage(0, 102, nullptr);
+    host.loops.setFrameRate(options.fps);
+    host.plugin.start();
+    host.plugin.enable();
+    host.plugin.sendMessage(0, 102, nullptr);
 
     double calls = 0;
     for (auto _ : state) {
         const long before = FlightLoopCalls(host);
         for (int cycle = 0; cycle < static_cast<int>(kHour / kCyclePeriod); ++cycle) {
             for (const char* key : kKeys) session.press(key, &error);
-            host.runFor(kCyclePeriod);
+            host.loops.runFor(kCyclePeriod);
         }
         calls += static_cast<double>(FlightLoopCalls(host) - before);
     }
@@ -70,7 +70,7 @@ void SimHour(benchmark::State& state) {
     gCallsPerHour = calls / hours;
     state.counters["callbacks_per_s"] = benchmark::Counter(calls, benchmark::Counter::kIsRate);
     state.counters["x_real_time"] = benchmark::Counter(hours * kHour, benchmark::Counter::kIsRate);
-    host.stop();
+    host.plugin.stop();
 }
 
 double Fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }

@@ -43,7 +43,7 @@ void FreshHost(orvane_host::Host& host) {
     orvane_host::Host::setCurrent(&host);
     host.reset();
     host.setSystemPath(SimFolder());
-    host.attach(LinkedPluginEntryPoints());
+    host.plugin.attach(LinkedPluginEntryPoints());
 }
 
 void Fail(const char* format, ...) {
@@ -61,7 +61,7 @@ void CheckDoors(orvane_host::Host& host, const char* when) {
         const Orvane_DoorVars& door = Orvane_Doors[i];
         const int value = *door.TransitData;
         if (Orvane_DataRefReaders[i](nullptr) != value) Fail("door %d: its dataref reader disagrees, after %s", i, when);
-        orvane_host::DataRefRead read = host.readInt(Orvane_DataRefNames[i]);
+        orvane_host::DataRefRead read = host.datarefs.readInt(Orvane_DataRefNames[i]);
         if (read.ok() && read.value != value) Fail("door %d: the host reads %d, not %d, after %s", i, read.value, value, when);
         if (value < 0 || value > 99) Fail("door %d: step value %d outside 0..99, after %s", i, value, when);
         if (i < 3 && value > 99) Fail("weapon door %d: step value %d above 99, after %s", i, value, when);

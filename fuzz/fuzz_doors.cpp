@@ -79,23 +79,23 @@ void Step(Host& host, int door) {
 }
 
 void Press(Host& host, int door) {
-    if (Orvane_Hotkeys[door].GetHotKeyActive() == 0 || host.pluginState() == PluginState::Loaded) return;
+    if (Orvane_Hotkeys[door].GetHotKeyActive() == 0 || host.plugin.state() == PluginState::Loaded) return;
     char key = 0;
     int flags = 0;
-    host.getHotKeyInfo(Orvane_HotKey[door], &key, &flags, nullptr, nullptr);
-    if (host.press((unsigned char)key, flags) != 1) Fail("door %d: its key fired no hotkey", door);
+    host.hotkeys.info(Orvane_HotKey[door], &key, &flags, nullptr, nullptr);
+    if (host.hotkeys.press((unsigned char)key, flags) != 1) Fail("door %d: its key fired no hotkey", door);
 }
 
 void Start(Host& host) {
-    if (host.pluginState() != PluginState::Loaded) return;
-    if (host.start() != 1) Fail("XPluginStart did not return 1");
-    host.enable();
+    if (host.plugin.state() != PluginState::Loaded) return;
+    if (host.plugin.start() != 1) Fail("XPluginStart did not return 1");
+    host.plugin.enable();
 }
 
 void Stop(Host& host) {
-    if (host.pluginState() == PluginState::Loaded) return;
-    host.stop();
-    if (!host.hygieneFaults().empty()) Fail("%s", host.hygieneFaults().front().c_str());
+    if (host.plugin.state() == PluginState::Loaded) return;
+    host.plugin.stop();
+    if (!host.plugin.hygieneFaults().empty()) Fail("%s", host.plugin.hygieneFaults().front().c_str());
 }
 
 }  // namespace
@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Host host;
     orvane_fuzz::FreshHost(host);
-    host.setFrameRate(100);
+    host.loops.setFrameRate(100);
     Start(host);
     CheckDoors(host, "the start");
 
@@ -142,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const int weapon = in.next() % 3;
             const uint8_t byte = in.next();
             const int value = byte == '0' ? 0 : byte == '1' ? 1 : (int)(int8_t)byte;
-            host.defineInt(kArmedNames[weapon], value);
+            host.datarefs.defineInt(kArmedNames[weapon], value);
             break;
         }
         case 'w': OrvaneLoopCB2(0.1f, 0.1f, 1, nullptr); CheckDoors(host, "a watcher poll"); break;
@@ -155,23 +155,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         }
         case 'e': OrvaneLoopCB(1.0f, 1.0f, 1, nullptr); break;
-        case 'E': host.setDataRefEditorPresent(!host.dataRefEditorPresent()); break;
-        case 't': host.runFrames(in.next() % 32 + 1); CheckDoors(host, "frames"); break;
-        case 'T': host.runFrames(120); CheckDoors(host, "frames"); break;
+        case 'E': host.plugins.setPresent(orvane_host::kDataRefEditor, !host.plugins.present(orvane_host::kDataRefEditor)); break;
+        case 't': host.loops.runFrames(in.next() % 32 + 1); CheckDoors(host, "frames"); break;
+        case 'T': host.loops.runFrames(120); CheckDoors(host, "frames"); break;
         case 'x': Stop(host); break;
         case 'y': Start(host); CheckDoors(host, "a start"); break;
         case 'r': Stop(host); Start(host); CheckDoors(host, "a restart"); break;
         case 'd':
-            if (host.pluginState() == PluginState::Enabled) {
-                host.disable();
-            } else if (host.pluginState() == PluginState::Started) {
-                host.enable();
+            if (host.plugin.state() == PluginState::Enabled) {
+                host.plugin.disable();
+            } else if (host.plugin.state() == PluginState::Started) {
+                host.plugin.enable();
             }
             break;
         default: break;
         }
     }
     Stop(host);
-    if (!host.faults().empty()) Fail("host fault: %s", host.faults().front().c_str());
+    if (!host.faults.lines().empty()) Fail("host fault: %s", host.faults.lines().front().c_str());
     return 0;
 }

@@ -50,11 +50,11 @@ void CheckHotKeys(orvane_host::Host& host) {
         if (strcmp(Orvane_TempBuffer[i], reference) != 0) Fail("slot %d registered as \"%s\"", i, Orvane_TempBuffer[i]);
         char key = 0;
         int flags = 0;
-        host.getHotKeyInfo(Orvane_HotKey[i], &key, &flags, nullptr, nullptr);
+        host.hotkeys.info(Orvane_HotKey[i], &key, &flags, nullptr, nullptr);
         if ((unsigned char)key != (Orvane_Hotkeys[i].GetHotKey() & 0xFF) || flags != Orvane_Hotkeys[i].GetHotKeyModifier())
             Fail("slot %d registered with key 0x%02X flags %d", i, (unsigned char)key, flags);
     }
-    if ((int)host.hotKeys().size() != active) Fail("%zu hotkeys for %d active slots", host.hotKeys().size(), active);
+    if ((int)host.hotkeys.list().size() != active) Fail("%zu hotkeys for %d active slots", host.hotkeys.list().size(), active);
 }
 
 }  // namespace
@@ -64,21 +64,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     orvane_fuzz::WriteSetupFile(data, size);
     orvane_fuzz::FreshHost(host);
     // Frames bound the calls of a door loop, whatever transit time the file gives.
-    host.setFrameRate(60);
-    host.setDataRefEditorPresent(size > 0 && (data[0] & 1));
+    host.loops.setFrameRate(60);
+    host.plugins.setPresent(orvane_host::kDataRefEditor, size > 0 && (data[0] & 1));
 
-    if (host.start() != 1) Fail("XPluginStart did not return 1");
-    CheckLog(host.log());
+    if (host.plugin.start() != 1) Fail("XPluginStart did not return 1");
+    CheckLog(host.log.text());
     CheckHotKeys(host);
-    host.enable();
-    host.sendMessage(0, XPLM_MSG_PLANE_LOADED, nullptr);
-    for (const orvane_host::HotKeyInfo& hotKey : host.hotKeys()) host.press(hotKey.key, hotKey.flags);
+    host.plugin.enable();
+    host.plugin.sendMessage(0, XPLM_MSG_PLANE_LOADED, nullptr);
+    for (const orvane_host::HotKeyInfo& hotKey : host.hotkeys.list()) host.hotkeys.press(hotKey.key, hotKey.flags);
     orvane_fuzz::CheckDoors(host, "the presses");
-    host.runFrames(120);
+    host.loops.runFrames(120);
     orvane_fuzz::CheckDoors(host, "two seconds");
-    host.stop();
-    if (!host.hygieneFaults().empty()) Fail("%s", host.hygieneFaults().front().c_str());
-    for (const std::string& fault : host.faults()) {
+    host.plugin.stop();
+    if (!host.plugin.hygieneFaults().empty()) Fail("%s", host.plugin.hygieneFaults().front().c_str());
+    for (const std::string& fault : host.faults.lines()) {
         // A transit time of "nan" or "1e999" goes back to the host as it is.
         if (fault.find("non-finite interval") == std::string::npos) Fail("host fault: %s", fault.c_str());
     }

@@ -42,17 +42,17 @@ ORVANE_XPLM_API void XPLMGetSystemPath(char* outSystemPath) {
 }
 
 ORVANE_XPLM_API void XPLMDebugString(const char* inString) {
-    if (Host* host = Host::current()) host->debugString(inString);
+    if (Host* host = Host::current()) host->log.append(inString);
 }
 
 ORVANE_XPLM_API XPLMDataRef XPLMFindDataRef(const char* inDataRefName) {
     Host* host = Host::current();
-    return host ? host->findDataRef(inDataRefName) : nullptr;
+    return host ? host->datarefs.find(inDataRefName) : nullptr;
 }
 
 ORVANE_XPLM_API int XPLMGetDatai(XPLMDataRef inDataRef) {
     Host* host = Host::current();
-    return host ? host->getDatai(inDataRef) : 0;
+    return host ? host->datarefs.getInt(inDataRef) : 0;
 }
 
 ORVANE_XPLM_API XPLMDataRef XPLMRegisterDataAccessor(
@@ -80,43 +80,43 @@ ORVANE_XPLM_API XPLMDataRef XPLMRegisterDataAccessor(
     accessors.writeData = inWriteData;
     accessors.readRefcon = inReadRefcon;
     accessors.writeRefcon = inWriteRefcon;
-    return host->registerDataAccessor(inDataName, accessors);
+    return host->datarefs.registerAccessor(inDataName, accessors);
 }
 
 ORVANE_XPLM_API void XPLMUnregisterDataAccessor(XPLMDataRef inDataRef) {
-    if (Host* host = Host::current()) host->unregisterDataAccessor(inDataRef);
+    if (Host* host = Host::current()) host->datarefs.unregisterAccessor(inDataRef);
 }
 
 ORVANE_XPLM_API void XPLMRegisterFlightLoopCallback(XPLMFlightLoop_f inFlightLoop, float inInterval,
                                                     void* inRefcon) {
-    if (Host* host = Host::current()) host->registerFlightLoop(inFlightLoop, inInterval, inRefcon);
+    if (Host* host = Host::current()) host->loops.registerLoop(inFlightLoop, inInterval, inRefcon);
 }
 
 ORVANE_XPLM_API void XPLMUnregisterFlightLoopCallback(XPLMFlightLoop_f inFlightLoop, void* inRefcon) {
-    if (Host* host = Host::current()) host->unregisterFlightLoop(inFlightLoop, inRefcon);
+    if (Host* host = Host::current()) host->loops.unregisterLoop(inFlightLoop, inRefcon);
 }
 
 ORVANE_XPLM_API XPLMHotKeyID XPLMRegisterHotKey(char inVirtualKey, XPLMKeyFlags inFlags,
                                                 const char* inDescription, XPLMHotKey_f inCallback,
                                                 void* inRefcon) {
     Host* host = Host::current();
-    return host ? host->registerHotKey(inVirtualKey, inFlags, inDescription, inCallback, inRefcon) : nullptr;
+    return host ? host->hotkeys.registerHotKey(inVirtualKey, inFlags, inDescription, inCallback, inRefcon) : nullptr;
 }
 
 ORVANE_XPLM_API void XPLMUnregisterHotKey(XPLMHotKeyID inHotKey) {
-    if (Host* host = Host::current()) host->unregisterHotKey(inHotKey);
+    if (Host* host = Host::current()) host->hotkeys.unregisterHotKey(inHotKey);
 }
 
 ORVANE_XPLM_API void XPLMGetHotKeyInfo(XPLMHotKeyID inHotKey, char* outVirtualKey, XPLMKeyFlags* outFlags,
                                        char* outDescription, XPLMPluginID* outPlugin) {
-    if (Host* host = Host::current()) host->getHotKeyInfo(inHotKey, outVirtualKey, outFlags, outDescription, outPlugin);
+    if (Host* host = Host::current()) host->hotkeys.info(inHotKey, outVirtualKey, outFlags, outDescription, outPlugin);
 }
 
 ORVANE_XPLM_API XPLMPluginID XPLMFindPluginBySignature(const char* inSignature) {
     Host* host = Host::current();
-    return host ? host->findPluginBySignature(inSignature) : XPLM_NO_PLUGIN_ID;
+    return host ? host->plugins.findBySignature(inSignature) : XPLM_NO_PLUGIN_ID;
 }
 
 ORVANE_XPLM_API void XPLMSendMessageToPlugin(XPLMPluginID inPlugin, int inMessage, void* inParam) {
-    if (Host* host = Host::current()) host->sendMessageToPlugin(inPlugin, inMessage, inParam);
+    if (Host* host = Host::current()) host->plugins.send(inPlugin, inMessage, inParam);
 }

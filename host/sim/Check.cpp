@@ -347,7 +347,7 @@ private:
         }
         std::string expectedLog;
         for (const std::string& line : prediction_.parseLog) expectedLog += line + "\n";
-        if (host.log() != expectedLog) problems.push_back("log " + host.log());
+        if (host.log.text() != expectedLog) problems.push_back("log " + host.log.text());
         if (problems.empty()) return true;
         for (const std::string& p : problems) print("internal error: the plug-in's parser disagrees: " + p);
         return false;

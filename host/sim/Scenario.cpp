@@ -531,13 +531,13 @@ public:
         watchDoors_ = timeline_ || !options.tracePath.empty() || !options.plotPath.empty();
         keepSamples_ = !options.tracePath.empty() || !options.plotPath.empty();
         Host& host = session_.host();
-        host.setLogEcho([this](const std::string& piece) { onLog(piece); });
-        host.setCycleHook(&Runner::onCycle, this);
+        host.log.setEcho([this](const std::string& piece) { onLog(piece); });
+        host.loops.setCycleHook(&Runner::onCycle, this);
     }
 
     ~Runner() {
-        session_.host().setCycleHook(nullptr, nullptr);
-        session_.host().setLogEcho(nullptr);
+        session_.host().loops.setCycleHook(nullptr, nullptr);
+        session_.host().log.setEcho(nullptr);
     }
 
     int run(const std::vector<Command>& commands) {
@@ -600,7 +600,7 @@ private:
         std::fputc('\n', out_);
     }
 
-    void say(const std::string& text) { emit("[" + formatSeconds(host().now()) + "] " + text); }
+    void say(const std::string& text) { emit("[" + formatSeconds(host().loops.now()) + "] " + text); }
 
     // Echo of a command: not for the commands inside a repeat.
     void echo(const std::string& text) {
@@ -645,9 +645,9 @@ private:
 
     // What changed since the last look: faults, DataRefEditor's messages, doors.
     void observe() {
-        const std::vector<std::string>& faults = host().faults();
+        const std::vector<std::string>& faults = host().faults.lines();
         while (faultsSeen_ < faults.size()) addFault(faults[faultsSeen_++]);
-        const auto& editor = host().editorMessages();
+        const auto& editor = host().plugins.received(orvane_host::kDataRefEditor);
         while (editorSeen_ < editor.size()) {
             const auto& m = editor[editorSeen_++];
             say("DataRefEditor received " +
@@ -662,10 +662,10 @@ private:
     }
 
     void resolveDoors() {
-        for (int i = 0; i < doorCount(); ++i) handles_[i] = host().findDataRef(doorDataRef(i));
+        for (int i = 0; i < doorCount(); ++i) handles_[i] = host().datarefs.find(doorDataRef(i));
     }
 
-    int readDoor(int i) { return handles_[i] ? host().getDatai(handles_[i]) : 0; }
+    int readDoor(int i) { return handles_[i] ? host().datarefs.getInt(handles_[i]) : 0; }
 
     void sample(bool force) {
         if (!watchDoors_) return;
@@ -681,7 +681,7 @@ private:
         }
         if (keepSamples_ && (changed || force)) {
             DoorSample s;
-            s.micros = std::llround(host().now() * 1e6);
+            s.micros = std::llround(host().loops.now() * 1e6);
             for (int i = 0; i < doorCount(); ++i) s.values[i] = values[i];
             if (!samples_.empty() && samples_.back().micros == s.micros) samples_.back() = s;
             else samples_.push_back(s);
@@ -711,7 +711,7 @@ private:
 
     void afterCommand() {
         observe();
-        if (host().pluginState() != orvane_host::PluginState::Detached) resolveDoors();
+        if (host().plugin.state() != orvane_host::PluginState::Detached) resolveDoors();
     }
 
     void finishCharts() {
@@ -720,7 +720,7 @@ private:
         if (!options.tracePath.empty() && !writeDoorTrace(options.tracePath, samples_, &error))
             std::fprintf(stderr, "orvane-sim: %s\n", error.c_str());
         if (!options.plotPath.empty() &&
-            !writeDoorChart(options.plotPath, samples_, std::llround(host().now() * 1e6), &error))
+            !writeDoorChart(options.plotPath, samples_, std::llround(host().loops.now() * 1e6), &error))
             std::fprintf(stderr, "orvane-sim: %s\n", error.c_str());
     }
 
@@ -758,11 +758,11 @@ private:
             echo(c.source);
             return true;
         case Op::Editor:
-            h.setDataRefEditorPresent(c.flag);
+            h.plugins.setPresent(orvane_host::kDataRefEditor, c.flag);
             echo(c.flag ? "DataRefEditor present" : "DataRefEditor absent");
             return true;
         case Op::Fps:
-            h.setFrameRate(c.number);
+            h.loops.setFrameRate(c.number);
             echo(c.number > 0.0 ? "frame mode, " + formatDecimal(c.number, 3) + " fps" : "exact mode");
             return true;
         case Op::Load:
@@ -774,24 +774,24 @@ private:
             return true;
         case Op::Start: {
             echo("start");
-            const int result = h.start();
-            echo("XPluginStart returned " + digitsOf(result) + ": name " + quote(h.pluginName()) + ", signature " +
-                 quote(h.pluginSignature()));
+            const int result = h.plugin.start();
+            echo("XPluginStart returned " + digitsOf(result) + ": name " + quote(h.plugin.name()) + ", signature " +
+                 quote(h.plugin.signature()));
             return true;
         }
         case Op::Enable:
             echo("enable");
-            echo("XPluginEnable returned " + digitsOf(h.enable()));
+            echo("XPluginEnable returned " + digitsOf(h.plugin.enable()));
             return true;
         case Op::Disable:
             echo("disable");
-            h.disable();
+            h.plugin.disable();
             return true;
         case Op::Stop:
             echo("stop");
-            h.stop();
+            h.plugin.stop();
             observe();
-            for (const std::string& line : h.hygieneFaults()) addFault(line);
+            for (const std::string& line : h.plugin.hygieneFaults()) addFault(line);
             return true;
         case Op::Unload:
             echo("unload");
@@ -799,7 +799,7 @@ private:
             session_.unload();
             return true;
         case Op::Message: {
-            const bool delivered = h.sendMessage(static_cast<int>(c.from), static_cast<int>(c.count),
+            const bool delivered = h.plugin.sendMessage(static_cast<int>(c.from), static_cast<int>(c.count),
                                                  reinterpret_cast<void*>(static_cast<std::intptr_t>(c.value)));
             echo("message " + digitsOf(c.count) + (c.count == 102 ? " (plane loaded)" : "") + " param " +
                  digitsOf(c.value) + " from " + digitsOf(c.from) + (delivered ? ": delivered" : ": not delivered"));
@@ -807,11 +807,11 @@ private:
         }
         case Op::RunSeconds:
             echo("run " + formatDecimal(c.number, 6) + " s");
-            h.runFor(c.number);
+            h.loops.runFor(c.number);
             return true;
         case Op::RunFrames:
             echo("run " + digitsOf(c.count) + " frames");
-            h.runFrames(static_cast<int>(c.count));
+            h.loops.runFrames(static_cast<int>(c.count));
             return true;
         case Op::Press: {
             const int fired = session_.press(c.text, &error);
@@ -821,16 +821,16 @@ private:
             return true;
         }
         case Op::Set: {
-            const orvane_host::DataRefRead read = h.readInt(c.name);
+            const orvane_host::DataRefRead read = h.datarefs.readInt(c.name);
             bool plugin = false;
-            for (const auto& ref : h.dataRefs())
+            for (const auto& ref : h.datarefs.list())
                 if (ref.name == c.name && ref.owner == orvane_host::DataRefOwner::Plugin) plugin = true;
             if (read.exists && plugin) {
-                const orvane_host::WriteResult result = h.writeInt(c.name, static_cast<int>(c.value));
+                const orvane_host::WriteResult result = h.datarefs.writeInt(c.name, static_cast<int>(c.value));
                 echo("set " + displayName(c.name) + " " + digitsOf(c.value) +
                      (result.ok ? std::string(": written") : ": refused, " + result.message));
             } else {
-                h.defineInt(c.name, static_cast<int>(c.value));
+                h.datarefs.defineInt(c.name, static_cast<int>(c.value));
                 echo("set " + displayName(c.name) + " " + digitsOf(c.value));
             }
             return true;
@@ -838,7 +838,7 @@ private:
         case Op::ExpectValue:
         case Op::ExpectRange:
         case Op::ExpectOrphaned: {
-            const orvane_host::DataRefRead read = h.readInt(c.name);
+            const orvane_host::DataRefRead read = h.datarefs.readInt(c.name);
             if (!read.exists) {
                 failure(c, "no dataref named " + c.name);
             } else if (c.op == Op::ExpectOrphaned) {
@@ -907,13 +907,13 @@ private:
 
     std::vector<std::string> hotkeyList() {
         std::vector<std::string> out;
-        for (const auto& hk : host().hotKeys()) out.push_back(describeKeyCombination(hk.key, hk.flags) + "=" + hk.description);
+        for (const auto& hk : host().hotkeys.list()) out.push_back(describeKeyCombination(hk.key, hk.flags) + "=" + hk.description);
         return out;
     }
 
     std::vector<std::string> editorList() {
         std::vector<std::string> out;
-        for (const auto& m : host().editorMessages()) out.push_back(m.hasName ? m.name : "message " + digitsOf(m.message));
+        for (const auto& m : host().plugins.received(orvane_host::kDataRefEditor)) out.push_back(m.hasName ? m.name : "message " + digitsOf(m.message));
         return out;
     }
 
@@ -928,7 +928,7 @@ private:
         if (what == "doors") {
             std::string line = "doors:";
             for (int i = 0; i < doorCount(); ++i) {
-                const orvane_host::DataRefRead read = host().readInt(doorDataRef(i));
+                const orvane_host::DataRefRead read = host().datarefs.readInt(doorDataRef(i));
                 line += std::string(" ") + doorShortName(i) + " " +
                         (read.ok() ? digitsOf(read.value) : read.orphaned ? "0 (orphaned)" : "-");
             }
@@ -936,7 +936,7 @@ private:
         } else if (what == "hotkeys") {
             say("hotkeys: " + join(hotkeyList()));
         } else if (what == "datarefs") {
-            for (const auto& ref : host().dataRefs()) {
+            for (const auto& ref : host().datarefs.list()) {
                 const bool plugin = ref.owner == orvane_host::DataRefOwner::Plugin;
                 std::string state = ref.state == orvane_host::DataRefState::Live       ? "live"
                                     : ref.state == orvane_host::DataRefState::Orphaned ? "orphaned"
@@ -953,7 +953,7 @@ private:
         } else if (what == "editor") {
             say("DataRefEditor has received: " + join(editorList()));
         } else {
-            const auto loops = host().flightLoops();
+            const auto loops = host().loops.list();
             say("flight loops: " + digitsOf(static_cast<long long>(loops.size())));
             for (const auto& loop : loops)
                 say("  flight loop #" + digitsOf(loop.number) + ": " +

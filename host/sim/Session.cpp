@@ -242,7 +242,7 @@ void SimFolder::removeSetupFile() {
 
 Session::Session(const Options& options) : options_(options), folder_(options.simFolder) {
     host_.setSystemPath(folder_.systemPath());
-    if (options_.fps > 0.0) host_.setFrameRate(options_.fps);
+    if (options_.fps > 0.0) host_.loops.setFrameRate(options_.fps);
 }
 
 Session::~Session() {
@@ -270,12 +270,12 @@ bool Session::load(std::string* error) {
         return false;
     }
     if (!library_.open(options_.pluginPath, error)) return false;
-    host_.attach(library_.entryPoints());
+    host_.plugin.attach(library_.entryPoints());
     return true;
 }
 
 void Session::unload() {
-    if (host_.pluginState() != orvane_host::PluginState::Detached) host_.unload();
+    if (host_.plugin.state() != orvane_host::PluginState::Detached) host_.plugin.unload();
     library_.close();
 }
 
@@ -283,7 +283,7 @@ int Session::press(const std::string& combination, std::string* error) {
     unsigned char key = 0;
     int flags = 0;
     if (!parseKeyCombination(combination, &key, &flags, error)) return -1;
-    return host_.press(key, flags);
+    return host_.hotkeys.press(key, flags);
 }
 
 }  // namespace orvane_sim

@@ -11,10 +11,10 @@
 //     std::string error;
 //     session.writeSetupFile("[CONFIG]\nDOOR1TRANSITTIME=0.01\nDOOR1HOTKEY=F1\n", &error);
 //     session.load(&error);
-//     session.host().start();
-//     session.host().enable();
+//     session.host().plugin.start();
+//     session.host().plugin.enable();
 //     session.press("F1", &error);
-//     session.host().runFor(3600.0);
+//     session.host().loops.runFor(3600.0);
 #ifndef ORVANE_SIM_H
 #define ORVANE_SIM_H
 

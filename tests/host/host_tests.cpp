@@ -31,8 +31,8 @@ struct Probe {
 
 float probeLoop(float sinceLastCall, float sinceLastLoop, int counter, void* refcon) {
     Probe& probe = *static_cast<Probe*>(refcon);
-    probe.times.push_back(Host::current()->now());
-    probe.cycles.push_back(Host::current()->cycles());
+    probe.times.push_back(Host::current()->loops.now());
+    probe.cycles.push_back(Host::current()->loops.cycles());
     probe.sinceLastCall.push_back(sinceLastCall);
     probe.sinceLastLoop.push_back(sinceLastLoop);
     probe.counters.push_back(counter);
@@ -43,11 +43,11 @@ float probeLoop(float sinceLastCall, float sinceLastLoop, int counter, void* ref
 // Keeps one order of calls across several probes.
 std::vector<std::string> gCallOrder;
 float namedLoopA(float, float, int, void* refcon) {
-    gCallOrder.push_back("A@" + std::to_string(Host::current()->now()));
+    gCallOrder.push_back("A@" + std::to_string(Host::current()->loops.now()));
     return *static_cast<float*>(refcon);
 }
 float namedLoopB(float, float, int, void* refcon) {
-    gCallOrder.push_back("B@" + std::to_string(Host::current()->now()));
+    gCallOrder.push_back("B@" + std::to_string(Host::current()->loops.now()));
     return *static_cast<float*>(refcon);
 }
 
@@ -66,23 +66,23 @@ protected:
 TEST_F(HostTest, ExactModeCallsAtDueTimesWithElapsedArguments) {
     Probe probe;
     probe.next = 0.25f;
-    host.runFor(0.5);  // registration time is where the first interval starts
+    host.loops.runFor(0.5);  // registration time is where the first interval starts
     XPLMRegisterFlightLoopCallback(probeLoop, 0.25f, &probe);
-    host.runFor(1.0);
+    host.loops.runFor(1.0);
 
     EXPECT_EQ(probe.times, (std::vector<double>{0.75, 1.0, 1.25, 1.5}));
     EXPECT_EQ(probe.sinceLastCall, (std::vector<float>{0.25f, 0.25f, 0.25f, 0.25f}));
     EXPECT_FLOAT_EQ(probe.sinceLastLoop.front(), 0.75f);  // no earlier cycle: since time 0
     EXPECT_EQ(probe.counters, (std::vector<int>{1, 2, 3, 4}));
-    EXPECT_DOUBLE_EQ(host.now(), 1.5);
-    EXPECT_EQ(host.callCount(probeLoop), 4);
+    EXPECT_DOUBLE_EQ(host.loops.now(), 1.5);
+    EXPECT_EQ(host.loops.callCount(probeLoop), 4);
 }
 
 TEST_F(HostTest, ExactModeOrdersByDueTimeThenRegistration) {
     float half = 0.5f, quarter = 0.25f;
     XPLMRegisterFlightLoopCallback(namedLoopA, half, &half);
     XPLMRegisterFlightLoopCallback(namedLoopB, quarter, &quarter);
-    host.runFor(1.0);
+    host.loops.runFor(1.0);
     EXPECT_EQ(gCallOrder, (std::vector<std::string>{"B@0.250000", "A@0.500000", "B@0.500000", "B@0.750000",
                                                     "A@1.000000", "B@1.000000"}));
 }
@@ -92,37 +92,37 @@ TEST_F(HostTest, FloatIntervalsAreDueAtTheTimeTheyStandFor) {
     for (double fps : {0.0, 60.0}) {
         SCOPED_TRACE(fps);
         host.reset();
-        host.setFrameRate(fps);
+        host.loops.setFrameRate(fps);
         Probe probe;
         probe.next = 0.1f;
         XPLMRegisterFlightLoopCallback(probeLoop, 0.1f, &probe);
-        host.runFor(0.1);
+        host.loops.runFor(0.1);
         ASSERT_EQ(probe.times.size(), 1u);
         EXPECT_DOUBLE_EQ(probe.times[0], 0.1);  // the clock does not drift to the float's value
-        EXPECT_DOUBLE_EQ(host.now(), 0.1);
-        host.runFor(0.9);
+        EXPECT_DOUBLE_EQ(host.loops.now(), 0.1);
+        host.loops.runFor(0.9);
         EXPECT_EQ(probe.times.size(), 10u);
     }
 }
 
 // A runner watches datarefs after every cycle: every frame in frame mode
 // (loops due or not), every distinct call time in exact mode.
-void recordCycleTime(void* context) { static_cast<std::vector<double>*>(context)->push_back(Host::current()->now()); }
+void recordCycleTime(void* context) { static_cast<std::vector<double>*>(context)->push_back(Host::current()->loops.now()); }
 
 TEST_F(HostTest, TheCycleHookRunsAfterEveryCycle) {
     std::vector<double> seen;
-    host.setCycleHook(recordCycleTime, &seen);
+    host.loops.setCycleHook(recordCycleTime, &seen);
     float quarter = 0.25f;
     XPLMRegisterFlightLoopCallback(namedLoopA, quarter, &quarter);
-    host.runFor(0.5);
+    host.loops.runFor(0.5);
     EXPECT_EQ(seen, (std::vector<double>{0.25, 0.5}));
     seen.clear();
-    host.setFrameRate(10.0);
-    host.runFor(0.5);
+    host.loops.setFrameRate(10.0);
+    host.loops.runFor(0.5);
     EXPECT_EQ(seen.size(), 5u);
     EXPECT_EQ(gCallOrder.size(), 3u);  // at 0.25 and 0.5, then at the first frame from 0.75: 0.8
-    host.setCycleHook(nullptr, nullptr);
-    host.runFor(0.5);
+    host.loops.setCycleHook(nullptr, nullptr);
+    host.loops.runFor(0.5);
     EXPECT_EQ(seen.size(), 5u);
 }
 
@@ -131,7 +131,7 @@ TEST_F(HostTest, ExactModeTinyIntervalsStillAdvanceTheClock) {
     Probe probe;
     probe.next = 1e-30f;
     XPLMRegisterFlightLoopCallback(probeLoop, 1e-30f, &probe);
-    host.runFor(0.001);
+    host.loops.runFor(0.001);
     EXPECT_LE(probe.times.size(), static_cast<std::size_t>(0.001 / kDueTolerance) + 1);
     EXPECT_GE(probe.times.size(), 2u);
 }
@@ -149,12 +149,12 @@ class FrameModeTest : public HostTest, public ::testing::WithParamInterface<Fram
 TEST_P(FrameModeTest, CallsInTheExpectedFramesOnly) {
     const FrameCase& c = GetParam();
     SCOPED_TRACE(c.what);
-    host.setFrameRate(60.0);
-    host.setNominalFramePeriod(1.0);  // frame counts must not fall back on it
+    host.loops.setFrameRate(60.0);
+    host.loops.setNominalFramePeriod(1.0);  // frame counts must not fall back on it
     Probe probe;
     probe.next = c.interval;
     XPLMRegisterFlightLoopCallback(probeLoop, c.interval, &probe);
-    host.runFrames(12);
+    host.loops.runFrames(12);
 
     EXPECT_EQ(probe.cycles, c.frames);
     for (std::size_t i = 0; i < probe.times.size(); ++i) {
@@ -178,25 +178,25 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FrameCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(HostTest, FrameModeRunForCountsWholeFramesAndKeepsPartialTime) {
-    host.setFrameRate(50.0);
+    host.loops.setFrameRate(50.0);
     Probe probe;
     probe.next = -1.0f;
     XPLMRegisterFlightLoopCallback(probeLoop, -1.0f, &probe);
-    host.runFor(0.01);  // half a frame: nothing yet
+    host.loops.runFor(0.01);  // half a frame: nothing yet
     EXPECT_TRUE(probe.times.empty());
-    host.runFor(0.01);  // completes the first frame
+    host.loops.runFor(0.01);  // completes the first frame
     EXPECT_EQ(probe.times, (std::vector<double>{0.02}));
-    host.runFor(1.0);
+    host.loops.runFor(1.0);
     EXPECT_EQ(probe.times.size(), 51u);
     EXPECT_FLOAT_EQ(probe.sinceLastLoop.back(), 0.02f);
 }
 
 TEST_F(HostTest, ExactModeNegativeIntervalsCountNominalFrames) {
-    host.setNominalFramePeriod(0.1);
+    host.loops.setNominalFramePeriod(0.1);
     Probe probe;
     probe.next = -2.0f;
     XPLMRegisterFlightLoopCallback(probeLoop, -1.0f, &probe);
-    host.runFor(0.5);
+    host.loops.runFor(0.5);
     ASSERT_EQ(probe.times.size(), 3u);
     EXPECT_NEAR(probe.times[0], 0.1, 1e-12);
     EXPECT_NEAR(probe.times[1], 0.3, 1e-12);
@@ -204,31 +204,31 @@ TEST_F(HostTest, ExactModeNegativeIntervalsCountNominalFrames) {
 }
 
 TEST_F(HostTest, SwitchingToExactModeKeepsPendingFrameCounts) {
-    host.setFrameRate(10.0);
+    host.loops.setFrameRate(10.0);
     Probe probe;
     XPLMRegisterFlightLoopCallback(probeLoop, -3.0f, &probe);
-    host.runFrames(1);
-    host.setNominalFramePeriod(0.5);
-    host.setFrameRate(0.0);  // two frames still to wait, now of 0.5 s
-    host.runFor(0.99);
+    host.loops.runFrames(1);
+    host.loops.setNominalFramePeriod(0.5);
+    host.loops.setFrameRate(0.0);  // two frames still to wait, now of 0.5 s
+    host.loops.runFor(0.99);
     EXPECT_TRUE(probe.times.empty());
-    host.runFor(0.01);
+    host.loops.runFor(0.01);
     EXPECT_EQ(probe.times.size(), 1u);
 }
 
 TEST_F(HostTest, ZeroIntervalStopsCallsButStaysRegisteredUntilReRegistered) {
     Probe probe;  // returns 0
     XPLMRegisterFlightLoopCallback(probeLoop, 0.5f, &probe);
-    host.runFor(5.0);
+    host.loops.runFor(5.0);
     EXPECT_EQ(probe.times.size(), 1u);
 
-    auto loops = host.flightLoops();
+    auto loops = host.loops.list();
     ASSERT_EQ(loops.size(), 1u);
     EXPECT_FALSE(loops[0].active);
     EXPECT_EQ(loops[0].calls, 1);
 
     XPLMRegisterFlightLoopCallback(probeLoop, 1.0f, &probe);
-    host.runFor(1.0);
+    host.loops.runFor(1.0);
     EXPECT_EQ(probe.times, (std::vector<double>{0.5, 6.0}));
     EXPECT_FLOAT_EQ(probe.sinceLastCall.back(), 1.0f);  // measured from the re-registration
 }
@@ -239,18 +239,18 @@ TEST_F(HostTest, RegisteringTheSamePairReplacesItsSchedule) {
     XPLMRegisterFlightLoopCallback(probeLoop, 0.25f, &probe);
     Probe other;  // same callback, other refcon: a loop of its own
     XPLMRegisterFlightLoopCallback(probeLoop, 0.5f, &other);
-    EXPECT_EQ(host.flightLoops().size(), 2u);
-    host.runFor(1.0);
+    EXPECT_EQ(host.loops.list().size(), 2u);
+    host.loops.runFor(1.0);
     EXPECT_EQ(probe.times, (std::vector<double>{0.25}));
     EXPECT_EQ(other.times, (std::vector<double>{0.5}));
-    EXPECT_EQ(host.callCount(probeLoop), 2);
+    EXPECT_EQ(host.loops.callCount(probeLoop), 2);
 }
 
 TEST_F(HostTest, UnregisteringAnotherLoopDuringARunIsSafe) {
     for (double fps : {0.0, 60.0}) {
         SCOPED_TRACE(fps);
         host.reset();
-        host.setFrameRate(fps);
+        host.loops.setFrameRate(fps);
         Probe first, second, third;
         first.next = second.next = third.next = 0.5f;
         // Both due in the same cycle; the earlier removes the later one.
@@ -260,16 +260,16 @@ TEST_F(HostTest, UnregisteringAnotherLoopDuringARunIsSafe) {
         };
         XPLMRegisterFlightLoopCallback(probeLoop, 0.5f, &first);
         XPLMRegisterFlightLoopCallback(probeLoop, 0.5f, &second);
-        host.runFor(0.5);
+        host.loops.runFor(0.5);
         EXPECT_EQ(first.times.size(), 1u);
         EXPECT_TRUE(second.times.empty());
         EXPECT_TRUE(third.times.empty());  // registered during the cycle: not called in it
         first.during = nullptr;
-        host.runFor(0.5);
+        host.loops.runFor(0.5);
         EXPECT_EQ(first.times.size(), 2u);
         EXPECT_TRUE(second.times.empty());
         EXPECT_EQ(third.times.size(), 1u);
-        EXPECT_TRUE(host.faults().empty());
+        EXPECT_TRUE(host.faults.lines().empty());
     }
 }
 
@@ -278,22 +278,22 @@ TEST_F(HostTest, UnregisteringItselfIsAFaultButSafe) {
     probe.next = 0.1f;
     probe.during = [](Probe& self) { XPLMUnregisterFlightLoopCallback(probeLoop, &self); };
     XPLMRegisterFlightLoopCallback(probeLoop, 0.1f, &probe);
-    host.runFor(1.0);
+    host.loops.runFor(1.0);
     EXPECT_EQ(probe.times.size(), 1u);
-    EXPECT_TRUE(host.flightLoops().empty());
-    ASSERT_EQ(host.faults().size(), 1u);
-    EXPECT_NE(host.faults()[0].find("unregistered itself"), std::string::npos);
+    EXPECT_TRUE(host.loops.list().empty());
+    ASSERT_EQ(host.faults.lines().size(), 1u);
+    EXPECT_NE(host.faults.lines()[0].find("unregistered itself"), std::string::npos);
 }
 
 // ------------------------------------------------------------ Log and path
 
 TEST_F(HostTest, LogKeepsTextExactlyAndEchoesEachPiece) {
     std::vector<std::string> echoed;
-    host.setLogEcho([&](const std::string& text) { echoed.push_back(text); });
+    host.log.setEcho([&](const std::string& text) { echoed.push_back(text); });
     XPLMDebugString("Orvane - one\n");
     XPLMDebugString("no newline");
     XPLMDebugString(nullptr);
-    EXPECT_EQ(host.log(), "Orvane - one\nno newline");
+    EXPECT_EQ(host.log.text(), "Orvane - one\nno newline");
     EXPECT_EQ(echoed, (std::vector<std::string>{"Orvane - one\n", "no newline"}));
 }
 
@@ -338,15 +338,15 @@ TEST_F(HostTest, HostDataRefsExistAndCanBeSetByName) {
         ASSERT_NE(ref, nullptr) << name;
         EXPECT_EQ(XPLMFindDataRef(name), ref) << "stable handle";
         EXPECT_EQ(XPLMGetDatai(ref), 0);
-        EXPECT_TRUE(host.writeInt(name, 3).ok);
+        EXPECT_TRUE(host.datarefs.writeInt(name, 3).ok);
         EXPECT_EQ(XPLMGetDatai(ref), 3);
     }
     EXPECT_EQ(XPLMFindDataRef("sim/no/such"), nullptr);
     EXPECT_EQ(XPLMGetDatai(nullptr), 0);
-    EXPECT_FALSE(host.writeInt("sim/no/such", 1).ok);
-    host.defineInt("sim/custom", 7);
+    EXPECT_FALSE(host.datarefs.writeInt("sim/no/such", 1).ok);
+    host.datarefs.defineInt("sim/custom", 7);
     EXPECT_EQ(XPLMGetDatai(XPLMFindDataRef("sim/custom")), 7);
-    EXPECT_TRUE(host.faults().empty());
+    EXPECT_TRUE(host.faults.lines().empty());
 }
 
 TEST_F(HostTest, PluginDataRefWritesFollowItsWritabilityAndAccessors) {
@@ -369,7 +369,7 @@ TEST_F(HostTest, PluginDataRefWritesFollowItsWritabilityAndAccessors) {
         IntCell cell;
         cell.value = 5;
         registerCell("kestrine/test/cell", c.type, c.writable, &cell, c.writer);
-        const WriteResult result = host.writeInt("kestrine/test/cell", 42);
+        const WriteResult result = host.datarefs.writeInt("kestrine/test/cell", 42);
         EXPECT_EQ(result.ok, c.accepted);
         EXPECT_NE(result.message.find(c.message), std::string::npos) << result.message;
         EXPECT_EQ(cell.value, c.accepted ? 42 : 5);
@@ -384,7 +384,7 @@ TEST_F(HostTest, PluginDataRefReadsCallTheIntReaderOnly) {
     ASSERT_NE(ref, nullptr);
     EXPECT_EQ(XPLMFindDataRef("kestrine/doors/bomb_door_transit"), ref);
     EXPECT_EQ(XPLMGetDatai(ref), 99);
-    const DataRefRead read = host.readInt("kestrine/doors/bomb_door_transit");
+    const DataRefRead read = host.datarefs.readInt("kestrine/doors/bomb_door_transit");
     EXPECT_TRUE(read.ok());
     EXPECT_EQ(read.value, 99);
     EXPECT_EQ(cell.reads, 2);
@@ -392,7 +392,7 @@ TEST_F(HostTest, PluginDataRefReadsCallTheIntReaderOnly) {
     IntCell floatCell;  // an int reader under a non-int type is not used
     XPLMDataRef floatRef = registerCell("kestrine/test/float", xplmType_Float, 0, &floatCell, false);
     EXPECT_EQ(XPLMGetDatai(floatRef), 0);
-    EXPECT_FALSE(host.readInt("kestrine/test/float").readable);
+    EXPECT_FALSE(host.datarefs.readInt("kestrine/test/float").readable);
     EXPECT_EQ(floatCell.reads, 0);
 }
 
@@ -411,15 +411,15 @@ TEST_F(HostTest, OrphanedDataRefsStayKnownReadZeroAndCallNothing) {
     IntCell cell;
     cell.value = 99;
     XPLMDataRef ref = registerCell("kestrine/test/cell", xplmType_Int, 1, &cell, true);
-    host.orphanPluginDataRefs();
+    host.datarefs.orphanPluginDataRefs();
 
     EXPECT_EQ(XPLMFindDataRef("kestrine/test/cell"), ref);
     EXPECT_EQ(XPLMGetDatai(ref), 0);
-    const DataRefRead read = host.readInt("kestrine/test/cell");
+    const DataRefRead read = host.datarefs.readInt("kestrine/test/cell");
     EXPECT_TRUE(read.exists);
     EXPECT_TRUE(read.orphaned);
     EXPECT_FALSE(read.ok());
-    EXPECT_FALSE(host.writeInt("kestrine/test/cell", 1).ok);
+    EXPECT_FALSE(host.datarefs.writeInt("kestrine/test/cell", 1).ok);
     EXPECT_EQ(cell.reads, 0);
     EXPECT_EQ(cell.value, 99);
     EXPECT_EQ(XPLMGetDatai(XPLMFindDataRef("sim/cockpit/weapons/bombs_armed")), 0) << "host datarefs unaffected";
@@ -427,7 +427,7 @@ TEST_F(HostTest, OrphanedDataRefsStayKnownReadZeroAndCallNothing) {
     IntCell reloaded;  // the plug-in loaded again registers the name again
     reloaded.value = 4;
     EXPECT_EQ(registerCell("kestrine/test/cell", xplmType_Int, 0, &reloaded, false), ref);
-    EXPECT_EQ(host.readInt("kestrine/test/cell").value, 4);
+    EXPECT_EQ(host.datarefs.readInt("kestrine/test/cell").value, 4);
 }
 
 TEST_F(HostTest, UnregisteredDataRefIsGoneAndItsOldHandleIsHarmless) {
@@ -436,7 +436,7 @@ TEST_F(HostTest, UnregisteredDataRefIsGoneAndItsOldHandleIsHarmless) {
     XPLMUnregisterDataAccessor(ref);
     EXPECT_EQ(XPLMFindDataRef("kestrine/test/cell"), nullptr);
     EXPECT_EQ(XPLMGetDatai(ref), 0);
-    EXPECT_FALSE(host.readInt("kestrine/test/cell").exists);
+    EXPECT_FALSE(host.datarefs.readInt("kestrine/test/cell").exists);
     EXPECT_EQ(cell.reads, 0);
 }
 
@@ -452,7 +452,7 @@ TEST_F(HostTest, HandlesFromAnotherHostAreUnknownNotReused) {
     }
     EXPECT_EQ(XPLMGetDatai(stale), 0);
     XPLMUnregisterHotKey(staleKey);
-    EXPECT_EQ(host.faults().size(), 2u);
+    EXPECT_EQ(host.faults.lines().size(), 2u);
 }
 
 // ------------------------------------------------------------ Hotkeys
@@ -474,7 +474,7 @@ TEST_F(HostTest, PressFiresHotKeysWithEqualKeyAndFlags) {
     };
     for (const Case& c : {Case{f5, mods, 1}, Case{f5, xplm_DownFlag | xplm_ShiftFlag, 0}, Case{f5, mods | xplm_OptionAltFlag, 0},
                           Case{f5 + 1, mods, 0}, Case{f17, xplm_DownFlag, 1}, Case{f17, xplm_UpFlag, 0}}) {
-        EXPECT_EQ(host.press(static_cast<unsigned char>(c.key), c.flags), c.fired) << c.key << " " << c.flags;
+        EXPECT_EQ(host.hotkeys.press(static_cast<unsigned char>(c.key), c.flags), c.fired) << c.key << " " << c.flags;
     }
     EXPECT_EQ(gPressA, 1);
     EXPECT_EQ(gPressB, 1);
@@ -484,9 +484,9 @@ TEST_F(HostTest, HotKeyUnregisteredByAnEarlierOneInThePressDoesNotFire) {
     XPLMHotKeyID second = nullptr;
     XPLMRegisterHotKey('k', 0, "first", hotKeyA, &second);
     second = XPLMRegisterHotKey('k', 0, "second", hotKeyB, nullptr);
-    EXPECT_EQ(host.press('k', 0), 1);
+    EXPECT_EQ(host.hotkeys.press('k', 0), 1);
     EXPECT_EQ(gPressB, 0);
-    EXPECT_EQ(host.hotKeys().size(), 1u);
+    EXPECT_EQ(host.hotkeys.list().size(), 1u);
 }
 
 TEST_F(HostTest, HotKeyInfoFillsWhatIsAskedWithinBounds) {
@@ -506,29 +506,29 @@ TEST_F(HostTest, HotKeyInfoFillsWhatIsAskedWithinBounds) {
     XPLMGetHotKeyInfo(id, nullptr, nullptr, nullptr, nullptr);
 
     XPLMUnregisterHotKey(id);
-    EXPECT_TRUE(host.hotKeys().empty());
-    EXPECT_TRUE(host.faults().empty());
+    EXPECT_TRUE(host.hotkeys.list().empty());
+    EXPECT_TRUE(host.faults.lines().empty());
     XPLMUnregisterHotKey(id);  // twice: a fault to report, nothing else
-    EXPECT_EQ(host.faults().size(), 1u);
+    EXPECT_EQ(host.faults.lines().size(), 1u);
 }
 
 TEST_F(HostTest, RefusingHostHandsOutNullUntilReset) {
-    host.setDataRefEditorPresent(true);
+    host.plugins.setPresent(orvane_host::kDataRefEditor, true);
     host.setRefuseRegistrations(true);
     IntCell cell;
     EXPECT_EQ(XPLMFindDataRef("sim/cockpit/weapons/bombs_armed"), nullptr);
     EXPECT_EQ(registerCell("kestrine/test/cell", xplmType_Int, 0, &cell, false), nullptr);
-    EXPECT_FALSE(host.readInt("kestrine/test/cell").exists);
+    EXPECT_FALSE(host.datarefs.readInt("kestrine/test/cell").exists);
     EXPECT_EQ(XPLMRegisterHotKey('a', 0, "d", hotKeyA, nullptr), nullptr);
-    EXPECT_TRUE(host.hotKeys().empty());
+    EXPECT_TRUE(host.hotkeys.list().empty());
     EXPECT_EQ(XPLMFindPluginBySignature(kDataRefEditorSignature), XPLM_NO_PLUGIN_ID);
     EXPECT_EQ(XPLMGetDatai(nullptr), 0);
     XPLMUnregisterHotKey(nullptr);  // the handle it gave out
-    EXPECT_TRUE(host.faults().empty());
+    EXPECT_TRUE(host.faults.lines().empty());
     // What does not hand anything out still works.
     Probe probe;
     XPLMRegisterFlightLoopCallback(probeLoop, 0.5f, &probe);
-    host.runFor(1.0);
+    host.loops.runFor(1.0);
     EXPECT_EQ(probe.times.size(), 1u);
 
     host.reset();
@@ -541,10 +541,10 @@ TEST_F(HostTest, RefusingHostHandsOutNullUntilReset) {
 TEST_F(HostTest, DataRefEditorIsFoundOnlyWhenPresentAndRecordsCopies) {
     EXPECT_EQ(XPLMFindPluginBySignature(kDataRefEditorSignature), XPLM_NO_PLUGIN_ID);
     XPLMSendMessageToPlugin(kDataRefEditorId, kMsgDataRefEditorAdd, const_cast<char*>("lost"));
-    EXPECT_EQ(host.faults().size(), 1u) << "message to an absent plug-in";
-    EXPECT_TRUE(host.editorMessages().empty());
+    EXPECT_EQ(host.faults.lines().size(), 1u) << "message to an absent plug-in";
+    EXPECT_TRUE(host.plugins.received(orvane_host::kDataRefEditor).empty());
 
-    host.setDataRefEditorPresent(true);
+    host.plugins.setPresent(orvane_host::kDataRefEditor, true);
     const XPLMPluginID editor = XPLMFindPluginBySignature(kDataRefEditorSignature);
     EXPECT_EQ(editor, kDataRefEditorId);
     char name[64];
@@ -553,13 +553,13 @@ TEST_F(HostTest, DataRefEditorIsFoundOnlyWhenPresentAndRecordsCopies) {
     std::strcpy(name, "overwritten");  // the editor copied it at once
     XPLMSendMessageToPlugin(editor, 7, nullptr);
 
-    ASSERT_EQ(host.editorMessages().size(), 2u);
-    EXPECT_TRUE(host.editorMessages()[0].hasName);
-    EXPECT_EQ(host.editorMessages()[0].name, "kestrine/doors/ramp_door_transit");
-    EXPECT_EQ(host.editorMessages()[1].message, 7);
-    EXPECT_FALSE(host.editorMessages()[1].hasName);
+    ASSERT_EQ(host.plugins.received(orvane_host::kDataRefEditor).size(), 2u);
+    EXPECT_TRUE(host.plugins.received(orvane_host::kDataRefEditor)[0].hasName);
+    EXPECT_EQ(host.plugins.received(orvane_host::kDataRefEditor)[0].name, "kestrine/doors/ramp_door_transit");
+    EXPECT_EQ(host.plugins.received(orvane_host::kDataRefEditor)[1].message, 7);
+    EXPECT_FALSE(host.plugins.received(orvane_host::kDataRefEditor)[1].hasName);
     EXPECT_EQ(XPLMFindPluginBySignature("com.example.other"), XPLM_NO_PLUGIN_ID);
-    EXPECT_EQ(host.faults().size(), 1u);
+    EXPECT_EQ(host.faults.lines().size(), 1u);
 }
 
 // A tiny plug-in whose start registers two flight loops and a hotkey and
@@ -617,23 +617,23 @@ protected:
         fake::calls.clear();
         fake::leaveLoop = fake::leaveHotKey = false;
         fake::cell = IntCell{};
-        host.attach(fake::entryPoints());
+        host.plugin.attach(fake::entryPoints());
     }
 };
 
 TEST_F(PluginTest, LifecycleCallsEntryPointsInTheSimulatorsOrder) {
-    EXPECT_EQ(host.start(), 1);
-    EXPECT_EQ(host.pluginName(), "Fake");
-    EXPECT_EQ(host.pluginDescription(), "a fake plug-in");
+    EXPECT_EQ(host.plugin.start(), 1);
+    EXPECT_EQ(host.plugin.name(), "Fake");
+    EXPECT_EQ(host.plugin.description(), "a fake plug-in");
     EXPECT_EQ(XPLMFindPluginBySignature("test.fake"), kPluginId);
 
-    EXPECT_FALSE(host.sendMessage(kSimulatorId, XPLM_MSG_PLANE_LOADED, nullptr)) << "not enabled yet";
-    EXPECT_EQ(host.enable(), 1);
-    EXPECT_TRUE(host.sendMessage(kSimulatorId, XPLM_MSG_PLANE_LOADED, nullptr));
-    host.stop();  // disables first
-    EXPECT_EQ(host.start(), 1);  // a restart after stop
+    EXPECT_FALSE(host.plugin.sendMessage(kSimulatorId, XPLM_MSG_PLANE_LOADED, nullptr)) << "not enabled yet";
+    EXPECT_EQ(host.plugin.enable(), 1);
+    EXPECT_TRUE(host.plugin.sendMessage(kSimulatorId, XPLM_MSG_PLANE_LOADED, nullptr));
+    host.plugin.stop();  // disables first
+    EXPECT_EQ(host.plugin.start(), 1);  // a restart after stop
     EXPECT_EQ(fake::calls, (std::vector<std::string>{"start", "enable", "message 0 102", "disable", "stop", "start"}));
-    EXPECT_EQ(host.faults().size(), 1u);  // the undelivered message
+    EXPECT_EQ(host.faults.lines().size(), 1u);  // the undelivered message
 }
 
 TEST_F(PluginTest, HygieneListsWhatStopLeftRegistered) {
@@ -648,48 +648,37 @@ TEST_F(PluginTest, HygieneListsWhatStopLeftRegistered) {
     };
     for (const Case& c : cases) {
         host.reset();
-        host.attach(fake::entryPoints());
+        host.plugin.attach(fake::entryPoints());
         fake::leaveLoop = c.leaveLoop;
         fake::leaveHotKey = c.leaveHotKey;
-        host.start();
-        host.stop();
-        EXPECT_EQ(host.hygieneFaults(), c.lines);
+        host.plugin.start();
+        host.plugin.stop();
+        EXPECT_EQ(host.plugin.hygieneFaults(), c.lines);
         EXPECT_NE(XPLMFindDataRef("test/fake/cell"), nullptr) << "datarefs are expected to stay";
     }
 }
 
-TEST_F(PluginTest, HygieneUsesTheRunnersNamesForCallbacks) {
-    host.setCallbackNamer([](const void* fn) {
-        return fn == reinterpret_cast<const void*>(&fake::loop1) ? std::string("loop1") : std::string();
-    });
-    fake::leaveLoop = true;
-    host.start();
-    host.stop();
-    ASSERT_EQ(host.hygieneFaults().size(), 1u);
-    EXPECT_EQ(host.hygieneFaults()[0].rfind("flight loop loop1 ", 0), 0u) << host.hygieneFaults()[0];
-}
-
 TEST_F(PluginTest, UnloadDropsCallbacksAndOrphansDataRefs) {
     fake::leaveLoop = fake::leaveHotKey = true;
-    host.start();
-    host.enable();
-    host.unload();  // disables and stops on the way
+    host.plugin.start();
+    host.plugin.enable();
+    host.plugin.unload();  // disables and stops on the way
     EXPECT_EQ(fake::calls, (std::vector<std::string>{"start", "enable", "disable", "stop"}));
-    EXPECT_EQ(host.pluginState(), PluginState::Detached);
-    EXPECT_TRUE(host.flightLoops().empty());
-    EXPECT_EQ(host.press(0x74, xplm_DownFlag), 0);
-    host.runFor(5.0);
-    EXPECT_EQ(host.callCount(fake::loop1), 0);
-    EXPECT_TRUE(host.readInt("test/fake/cell").orphaned);
+    EXPECT_EQ(host.plugin.state(), PluginState::Detached);
+    EXPECT_TRUE(host.loops.list().empty());
+    EXPECT_EQ(host.hotkeys.press(0x74, xplm_DownFlag), 0);
+    host.loops.runFor(5.0);
+    EXPECT_EQ(host.loops.callCount(fake::loop1), 0);
+    EXPECT_TRUE(host.datarefs.readInt("test/fake/cell").orphaned);
     EXPECT_EQ(XPLMFindPluginBySignature("test.fake"), XPLM_NO_PLUGIN_ID);
 }
 
 TEST_F(PluginTest, EntryPointsOutOfOrderAreFaultsNotCalls) {
-    EXPECT_EQ(host.enable(), 0);
-    host.stop();
-    host.disable();
+    EXPECT_EQ(host.plugin.enable(), 0);
+    host.plugin.stop();
+    host.plugin.disable();
     EXPECT_TRUE(fake::calls.empty());
-    EXPECT_EQ(host.faults().size(), 3u);
+    EXPECT_EQ(host.faults.lines().size(), 3u);
 }
 
 TEST(HostWithoutCurrent, OperationsDoNothing) {

@@ -152,7 +152,7 @@ TEST_F(MacSetupPathTest, TheSetupFileIsFoundThroughTheConvertedPath) {
     EXPECT_EQ(countOf(kSuccess), 1) << log();
     EXPECT_EQ(countOf(kUnableToConvert), 0) << log();
     EXPECT_FLOAT_EQ(Orvane_RampDoorTransitTime, 0.05f);
-    EXPECT_EQ(host.hotKeys().size(), 1u);
+    EXPECT_EQ(host.hotkeys.list().size(), 1u);
 }
 
 TEST_F(MacSetupPathTest, AFolderNamedInMacRomanIsOpenedUnderItsUTF8Name) {
@@ -175,7 +175,7 @@ TEST_F(MacSetupPathTest, AFailedConversionIsLoggedAndTheHFSPathKept) {
     EXPECT_EQ(countOf(kUnableToConvert), 1) << log();
     // No file has the HFS text for a name: the plug-in runs on its defaults.
     EXPECT_EQ(countOf(kNotFound), 1) << log();
-    EXPECT_TRUE(host.hotKeys().empty());
+    EXPECT_TRUE(host.hotkeys.list().empty());
     for (int door = 0; door < Orvane_DoorCount; ++door) EXPECT_EQ(dataRef(door), 0);
 }
 

@@ -175,39 +175,39 @@ class DoorTimingTest : public PluginTest {};
 TEST_F(DoorTimingTest, AFullTravelTakes99TransitTimesAfterThePress) {
     writeSetupFile("[CONFIG]\nRAMPDOORTRANSITTIME = 0.05\nRAMPDOORHOTKEY = R\n");
     startPlugin();
-    host.runFor(1.0);
+    host.loops.runFor(1.0);
     pressDoorKey(kRamp);
-    host.runFor(4.9);
+    host.loops.runFor(4.9);
     EXPECT_EQ(dataRef(kRamp), 98) << "the press takes effect at the door's next call";
-    host.runFor(0.1);
+    host.loops.runFor(0.1);
     EXPECT_EQ(dataRef(kRamp), 99);
     EXPECT_EQ(Orvane_RampDoorLoopEnabled, 0);
     pressDoorKey(kRamp);
-    host.runFor(5.0);
+    host.loops.runFor(5.0);
     EXPECT_EQ(dataRef(kRamp), 0);
 }
 
 TEST_F(DoorTimingTest, ADoorWithoutTransitTimeNeverMoves) {
     writeSetupFile("[CONFIG]\nRAMPDOORHOTKEY = R\nDOOR1TRANSITTIME = 0\nDOOR1HOTKEY = 1\n");
     startPlugin();
-    host.runFor(0.5);
+    host.loops.runFor(0.5);
     pressDoorKey(kRamp);
     pressDoorKey(kDoor1);
-    host.runFor(10.0);
+    host.loops.runFor(10.0);
     EXPECT_EQ(dataRef(kRamp), 0);
     EXPECT_EQ(dataRef(kDoor1), 0);
-    EXPECT_EQ(host.callCount(RampDoorTransitLoopCB), 1) << "a zero interval ends the door's calls";
+    EXPECT_EQ(host.loops.callCount(RampDoorTransitLoopCB), 1) << "a zero interval ends the door's calls";
 }
 
 TEST_F(DoorTimingTest, InFrameModeADoorStepsAtMostOncePerFrame) {
     writeSetupFile("[CONFIG]\nBOMBDOORTRANSITTIME = 0.001\nBOMBDOORHOTKEY = B\n");
-    host.setFrameRate(60.0);
+    host.loops.setFrameRate(60.0);
     startPlugin();
-    host.runFor(0.5);
+    host.loops.runFor(0.5);
     pressDoorKey(kBomb);
-    host.runFrames(50);
+    host.loops.runFrames(50);
     EXPECT_EQ(dataRef(kBomb), 50);
-    host.runFrames(60);
+    host.loops.runFrames(60);
     EXPECT_EQ(dataRef(kBomb), 99);
 }
 

@@ -32,8 +32,8 @@ TEST_P(RefusingHostTest, StartsRunsAndStops) {
     if (longPath) host.setSystemPath(std::string(511, 'p'));
     writeSetupFile(kEveryDoor);
     host.setRefuseRegistrations(true);
-    host.setDataRefEditorPresent(true);
-    host.defineInt("sim/cockpit/weapons/bombs_armed", 1);
+    host.plugins.setPresent(orvane_host::kDataRefEditor, true);
+    host.datarefs.defineInt("sim/cockpit/weapons/bombs_armed", 1);
 
     startPlugin();
     EXPECT_EQ(gDR_Orvane_BombArmed, nullptr);
@@ -42,23 +42,23 @@ TEST_P(RefusingHostTest, StartsRunsAndStops) {
         EXPECT_EQ(Orvane_HotKey[door], nullptr);
         EXPECT_STREQ(Orvane_TempBuffer[door], longPath ? "" : ("0" + std::to_string(door)).c_str());
     }
-    EXPECT_EQ(host.flightLoops().size(), 9u) << "flight loops need no handle";
+    EXPECT_EQ(host.loops.list().size(), 9u) << "flight loops need no handle";
 
     // The watcher reads NULL handles, which read 0: no weapon door opens.
     aircraftLoaded();
-    host.runFor(2.0);
-    EXPECT_TRUE(host.editorMessages().empty());
+    host.loops.runFor(2.0);
+    EXPECT_TRUE(host.plugins.received(orvane_host::kDataRefEditor).empty());
     for (int door = 0; door < Orvane_DoorCount; ++door) EXPECT_EQ(stepValue(door), 0) << "door " << door;
 
     if (!longPath) {
         PressEveryDoor();
-        host.runFor(1.5);
+        host.loops.runFor(1.5);
         for (int door = 0; door < Orvane_DoorCount; ++door) {
             EXPECT_EQ(stepValue(door), 99) << "door " << door;
             EXPECT_EQ(Orvane_DataRefReaders[door](nullptr), 99) << "door " << door;
         }
         PressEveryDoor();
-        host.runFor(0.5);
+        host.loops.runFor(0.5);
         for (int door = 0; door < Orvane_DoorCount; ++door) EXPECT_GT(stepValue(door), 0) << "door " << door;
     } else {
         // Without a setup file the doors have a transit time of 0: their
@@ -68,14 +68,14 @@ TEST_P(RefusingHostTest, StartsRunsAndStops) {
         EXPECT_EQ(Orvane_RampDoorTransitData, 1);
     }
     stopPlugin();
-    EXPECT_TRUE(host.faults().empty()) << host.faults().front();
-    EXPECT_TRUE(host.hygieneFaults().empty());
+    EXPECT_TRUE(host.faults.lines().empty()) << host.faults.lines().front();
+    EXPECT_TRUE(host.plugin.hygieneFaults().empty());
 
     // And again, as after a reload.
     startPlugin();
-    host.runFor(1.0);
+    host.loops.runFor(1.0);
     stopPlugin();
-    EXPECT_TRUE(host.faults().empty());
+    EXPECT_TRUE(host.faults.lines().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(SystemPath, RefusingHostTest, ::testing::Values(false, true),

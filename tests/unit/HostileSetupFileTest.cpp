@@ -184,10 +184,10 @@ TEST_P(HostileSetupFile, HasItsDefinedResult) {
     // And the plug-in lives with it.
     startPlugin();
     aircraftLoaded();
-    host.runFor(2.0);
+    host.loops.runFor(2.0);
     stopPlugin();
-    EXPECT_TRUE(host.faults().empty());
-    EXPECT_TRUE(host.hygieneFaults().empty());
+    EXPECT_TRUE(host.faults.lines().empty());
+    EXPECT_TRUE(host.plugin.hygieneFaults().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileSetupFile, ::testing::ValuesIn(Cases()),

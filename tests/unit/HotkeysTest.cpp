@@ -12,7 +12,7 @@ class HotkeysTest : public PluginTest {};
 TEST_F(HotkeysTest, OnlyTheDoorsWithAHotkeyFieldAreRegistered) {
     writeSetupFile("[CONFIG]\nBOMBDOORHOTKEY = F5\n");
     startPlugin();
-    auto keys = host.hotKeys();
+    auto keys = host.hotkeys.list();
     ASSERT_EQ(keys.size(), 1u);
     EXPECT_EQ(keys[0].key, 0x74);
     EXPECT_EQ(keys[0].flags, 0);
@@ -23,15 +23,15 @@ TEST_F(HotkeysTest, OnlyTheDoorsWithAHotkeyFieldAreRegistered) {
         else EXPECT_EQ(Orvane_HotKey[door], nullptr) << door;
     }
     stopPlugin();
-    EXPECT_TRUE(host.hotKeys().empty());
-    EXPECT_TRUE(host.hygieneFaults().empty());
+    EXPECT_TRUE(host.hotkeys.list().empty());
+    EXPECT_TRUE(host.plugin.hygieneFaults().empty());
     EXPECT_EQ(Orvane_Hotkeys[kBomb].GetHotKeyActive(), 0);
 }
 
 TEST_F(HotkeysTest, AKeyNameThatIsNoKeyRegistersKeyZero) {
     writeSetupFile("[CONFIG]\nBOMBDOORHOTKEY = NOSUCHKEY\nBOMBDOORHOTKEYMODIFIERS = ALT\n");
     startPlugin();
-    auto keys = host.hotKeys();
+    auto keys = host.hotkeys.list();
     ASSERT_EQ(keys.size(), 1u);
     EXPECT_EQ(keys[0].key, 0);
     EXPECT_EQ(keys[0].flags, 2);
@@ -40,7 +40,7 @@ TEST_F(HotkeysTest, AKeyNameThatIsNoKeyRegistersKeyZero) {
 TEST_F(HotkeysTest, ModifiersWithoutAHotkeyRegisterNothingAndSurviveStop) {
     writeSetupFile("[CONFIG]\nBOMBDOORHOTKEYMODIFIERS = SHIFT\n");
     startPlugin();
-    EXPECT_TRUE(host.hotKeys().empty());
+    EXPECT_TRUE(host.hotkeys.list().empty());
     stopPlugin();
     EXPECT_EQ(Orvane_Hotkeys[kBomb].GetHotKeyModifier(), 1);
     EXPECT_EQ(Orvane_Hotkeys[kBomb].GetHotKeyActive(), 0);
@@ -49,12 +49,12 @@ TEST_F(HotkeysTest, ModifiersWithoutAHotkeyRegisterNothingAndSurviveStop) {
 TEST_F(HotkeysTest, TwoDoorsOnOneCombinationAreTwoHotkeys) {
     writeSetupFile("[CONFIG]\nRAMPDOORTRANSITTIME=0.01\nRAMPDOORHOTKEY=G\nDOOR2TRANSITTIME=0.01\nDOOR2HOTKEY=G\n");
     startPlugin();
-    auto keys = host.hotKeys();
+    auto keys = host.hotkeys.list();
     ASSERT_EQ(keys.size(), 2u);
     EXPECT_EQ(keys[0].description, "03");
     EXPECT_EQ(keys[1].description, "05");
-    EXPECT_EQ(host.press(0x47, 0), 2);
-    host.runFor(2.0);
+    EXPECT_EQ(host.hotkeys.press(0x47, 0), 2);
+    host.loops.runFor(2.0);
     EXPECT_EQ(dataRef(kRamp), 99);
     EXPECT_EQ(dataRef(kDoor2), 99);
 }
@@ -62,12 +62,12 @@ TEST_F(HotkeysTest, TwoDoorsOnOneCombinationAreTwoHotkeys) {
 TEST_F(HotkeysTest, PressesAlternateOpenAndClose) {
     writeSetupFile("[CONFIG]\nDOOR3HOTKEY = F12\nDOOR3HOTKEYMODIFIERS = SHIFT+ALT\n");
     startPlugin();
-    EXPECT_EQ(host.press(0x7B, 0), 0) << "the modifiers are part of the combination";
-    ASSERT_EQ(host.press(0x7B, 3), 1);
+    EXPECT_EQ(host.hotkeys.press(0x7B, 0), 0) << "the modifiers are part of the combination";
+    ASSERT_EQ(host.hotkeys.press(0x7B, 3), 1);
     EXPECT_EQ(Orvane_Door3TransitToggle, 1);
     EXPECT_EQ(Orvane_Door3Mode, 0);
     EXPECT_EQ(Orvane_Door3LoopEnabled, 1);
-    ASSERT_EQ(host.press(0x7B, 3), 1);
+    ASSERT_EQ(host.hotkeys.press(0x7B, 3), 1);
     EXPECT_EQ(Orvane_Door3TransitToggle, 0);
     EXPECT_EQ(Orvane_Door3Mode, 1);
     EXPECT_EQ(Orvane_Door3LoopEnabled, 1);
@@ -114,9 +114,9 @@ TEST_F(HotkeysTest, ARestartRegistersTheHotkeysAgain) {
     writeSetupFile("[CONFIG]\nMISSILEDOORHOTKEY = F5\nRAMPDOORHOTKEY = R\n");
     startPlugin();
     stopPlugin();
-    EXPECT_TRUE(host.hotKeys().empty());
+    EXPECT_TRUE(host.hotkeys.list().empty());
     startPlugin();
-    auto keys = host.hotKeys();
+    auto keys = host.hotkeys.list();
     ASSERT_EQ(keys.size(), 2u);
     EXPECT_EQ(keys[0].description, "00");
     EXPECT_EQ(keys[1].description, "03");

@@ -16,7 +16,7 @@ void PluginTest::SetUp() {
     simFolder_ = std::string(pattern) + "/";
     std::filesystem::create_directories(simFolder_ + "Resources/plugins/Orvane");
     host.setSystemPath(simFolder_);
-    host.attach(LinkedPluginEntryPoints());
+    host.plugin.attach(LinkedPluginEntryPoints());
 }
 
 void PluginTest::TearDown() {
@@ -35,18 +35,18 @@ void PluginTest::writeSetupFile(const std::string& content) {
 void PluginTest::removeSetupFile() { std::remove(setupFilePath().c_str()); }
 
 void PluginTest::startPlugin() {
-    ASSERT_EQ(host.start(), 1);
-    ASSERT_EQ(host.enable(), 1);
+    ASSERT_EQ(host.plugin.start(), 1);
+    ASSERT_EQ(host.plugin.enable(), 1);
     started_ = true;
 }
 
 void PluginTest::stopPlugin() {
-    host.stop();
+    host.plugin.stop();
     started_ = false;
 }
 
 int PluginTest::dataRef(int door) {
-    orvane_host::DataRefRead read = host.readInt(Orvane_DataRefNames[door]);
+    orvane_host::DataRefRead read = host.datarefs.readInt(Orvane_DataRefNames[door]);
     EXPECT_TRUE(read.ok()) << Orvane_DataRefNames[door] << ": " << read.message;
     return read.value;
 }
@@ -54,6 +54,6 @@ int PluginTest::dataRef(int door) {
 void PluginTest::pressDoorKey(int door) {
     char key = 0;
     int flags = 0;
-    host.getHotKeyInfo(Orvane_HotKey[door], &key, &flags, nullptr, nullptr);
-    ASSERT_GE(host.press((unsigned char)key, flags), 1) << "no hotkey for door " << door;
+    host.hotkeys.info(Orvane_HotKey[door], &key, &flags, nullptr, nullptr);
+    ASSERT_GE(host.hotkeys.press((unsigned char)key, flags), 1) << "no hotkey for door " << door;
 }

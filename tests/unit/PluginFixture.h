@@ -30,13 +30,13 @@ protected:
     // XPluginStart then XPluginEnable, as the simulator does at its start.
     void startPlugin();
     void stopPlugin();
-    void aircraftLoaded() { host.sendMessage(0, 102, nullptr); }
+    void aircraftLoaded() { host.plugin.sendMessage(0, 102, nullptr); }
 
     int stepValue(int door) const { return *Orvane_Doors[door].TransitData; }
     int dataRef(int door);
     // Presses the key combination a door's slot was registered with.
     void pressDoorKey(int door);
-    std::string log() const { return host.log(); }
+    std::string log() const { return host.log.text(); }
 
     orvane_host::Host host;
 

@@ -23,9 +23,9 @@ class StartupTest : public PluginTest {};
 
 TEST_F(StartupTest, TheHostLearnsTheIdentity) {
     startPlugin();
-    EXPECT_EQ(host.pluginName(), "Orvane");
-    EXPECT_EQ(host.pluginSignature(), "kestrine.projects.orvane");
-    EXPECT_EQ(host.pluginDescription().rfind("Orvane V1.00", 0), 0u) << host.pluginDescription();
+    EXPECT_EQ(host.plugin.name(), "Orvane");
+    EXPECT_EQ(host.plugin.signature(), "kestrine.projects.orvane");
+    EXPECT_EQ(host.plugin.description().rfind("Orvane V1.00", 0), 0u) << host.plugin.description();
 }
 
 TEST_F(StartupTest, TheSetupFileIsLookedForInThePluginFolder) {
@@ -36,7 +36,7 @@ TEST_F(StartupTest, TheSetupFileIsLookedForInThePluginFolder) {
 
 TEST_F(StartupTest, WithoutASetupFileEverythingButHotkeysIsRegistered) {
     startPlugin();
-    auto refs = host.dataRefs();
+    auto refs = host.datarefs.list();
     for (int door = 0; door < Orvane_DoorCount; ++door) {
         auto it = std::find_if(refs.begin(), refs.end(),
                                [&](const orvane_host::DataRefInfo& r) { return r.name == Orvane_DataRefNames[door]; });
@@ -50,32 +50,32 @@ TEST_F(StartupTest, WithoutASetupFileEverythingButHotkeysIsRegistered) {
         EXPECT_EQ(it->accessors.readData, nullptr);
         EXPECT_EQ(it->handle, *kHandles[door]);
     }
-    EXPECT_EQ(gBombDoorTransitDataRef, host.findDataRef("kestrine/doors/bomb_door_transit"));
-    EXPECT_EQ(gDR_Orvane_BombArmed, host.findDataRef("sim/cockpit/weapons/bombs_armed"));
+    EXPECT_EQ(gBombDoorTransitDataRef, host.datarefs.find("kestrine/doors/bomb_door_transit"));
+    EXPECT_EQ(gDR_Orvane_BombArmed, host.datarefs.find("sim/cockpit/weapons/bombs_armed"));
 
     const orvane_host::FlightLoopFn order[] = {
         OrvaneLoopCB,       OrvaneLoopCB2,      MissileDoorTransitLoopCB, RocketDoorTransitLoopCB,
         BombDoorTransitLoopCB, RampDoorTransitLoopCB, Door1TransitLoopCB, Door2TransitLoopCB,
         Door3TransitLoopCB,
     };
-    auto loops = host.flightLoops();
+    auto loops = host.loops.list();
     ASSERT_EQ(loops.size(), 9u);
     for (size_t i = 0; i < loops.size(); ++i) {
         EXPECT_EQ(loops[i].callback, order[i]) << i;
         EXPECT_EQ(loops[i].refcon, nullptr);
         EXPECT_NEAR(loops[i].nextDue, i < 2 ? 1.0 : 0.01, 1e-6) << i;
     }
-    EXPECT_TRUE(host.hotKeys().empty());
+    EXPECT_TRUE(host.hotkeys.list().empty());
 }
 
 TEST_F(StartupTest, TheDoorDatarefsAreReadOnly) {
     writeSetupFile("[CONFIG]\nDOOR2TRANSITTIME = 0.01\nDOOR2HOTKEY = 2\n");
     startPlugin();
     pressDoorKey(kDoor2);
-    host.runFor(0.3);
+    host.loops.runFor(0.3);
     int before = dataRef(kDoor2);
     EXPECT_GT(before, 0);
-    EXPECT_FALSE(host.writeInt("kestrine/doors/door2_transit", 7).ok);
+    EXPECT_FALSE(host.datarefs.writeInt("kestrine/doors/door2_transit", 7).ok);
     EXPECT_EQ(dataRef(kDoor2), before);
     EXPECT_EQ(Orvane_Door2TransitData, before);
 }
@@ -84,10 +84,10 @@ TEST_F(StartupTest, StopTakesBackHotkeysAndFlightLoopsButLeavesTheDatarefs) {
     writeSetupFile("[CONFIG]\nDOOR1HOTKEY = F1\n");
     startPlugin();
     stopPlugin();
-    EXPECT_TRUE(host.flightLoops().empty());
-    EXPECT_TRUE(host.hotKeys().empty());
-    EXPECT_TRUE(host.hygieneFaults().empty());
-    EXPECT_TRUE(host.readInt("kestrine/doors/door1_transit").ok());
+    EXPECT_TRUE(host.loops.list().empty());
+    EXPECT_TRUE(host.hotkeys.list().empty());
+    EXPECT_TRUE(host.plugin.hygieneFaults().empty());
+    EXPECT_TRUE(host.datarefs.readInt("kestrine/doors/door1_transit").ok());
 }
 
 TEST_F(StartupTest, OnlyTheUsersAircraftLoadedFromTheHostSetsTheFlag) {
@@ -115,8 +115,8 @@ TEST_F(StartupTest, TheFlagSurvivesEverythingButTheNextStart) {
     startPlugin();
     aircraftLoaded();
     ASSERT_EQ(gOrvane_LoopEnabled, 1);
-    host.disable();
-    host.enable();
+    host.plugin.disable();
+    host.plugin.enable();
     EXPECT_EQ(gOrvane_LoopEnabled, 1);
     stopPlugin();
     EXPECT_EQ(gOrvane_LoopEnabled, 1);
@@ -127,10 +127,10 @@ TEST_F(StartupTest, TheFlagSurvivesEverythingButTheNextStart) {
 TEST_F(StartupTest, ARestartResetsTheDoorsButKeepsDirectionsAndArmingState) {
     writeSetupFile("[CONFIG]\nRAMPDOORTRANSITTIME = 0.01\nRAMPDOORHOTKEY = R\n");
     startPlugin();
-    host.runFor(0.5);
+    host.loops.runFor(0.5);
     pressDoorKey(kRamp);
     pressDoorKey(kRamp);
-    host.runFor(0.05);
+    host.loops.runFor(0.05);
     Orvane_RampDoorTransitData = 50;
     Orvane_RampDoorLoopEnabled = 1;
     Orvane_MissileDoorState = 0;
@@ -149,28 +149,28 @@ TEST_F(StartupTest, ARestartResetsTheDoorsButKeepsDirectionsAndArmingState) {
 class EditorTest : public PluginTest {};
 
 TEST_F(EditorTest, DataRefEditorGetsTheSevenNamesOnceAfterOneSecond) {
-    host.setDataRefEditorPresent(true);
+    host.plugins.setPresent(orvane_host::kDataRefEditor, true);
     startPlugin();
-    host.runFor(0.99);
-    EXPECT_TRUE(host.editorMessages().empty());
-    host.runFor(0.02);
-    auto messages = host.editorMessages();
+    host.loops.runFor(0.99);
+    EXPECT_TRUE(host.plugins.received(orvane_host::kDataRefEditor).empty());
+    host.loops.runFor(0.02);
+    auto messages = host.plugins.received(orvane_host::kDataRefEditor);
     ASSERT_EQ(messages.size(), 7u);
     for (int door = 0; door < Orvane_DoorCount; ++door) {
         EXPECT_EQ(messages[door].message, 0x01000000);
         EXPECT_EQ(messages[door].name, Orvane_DataRefNames[door]);
     }
-    host.runFor(10.0);
-    EXPECT_EQ(host.editorMessages().size(), 7u);
+    host.loops.runFor(10.0);
+    EXPECT_EQ(host.plugins.received(orvane_host::kDataRefEditor).size(), 7u);
 }
 
 TEST_F(EditorTest, AnEditorLoadedLaterHearsNothing) {
     startPlugin();
-    host.runFor(1.5);
-    host.setDataRefEditorPresent(true);
-    host.runFor(10.0);
-    EXPECT_TRUE(host.editorMessages().empty());
-    EXPECT_TRUE(host.faults().empty());
+    host.loops.runFor(1.5);
+    host.plugins.setPresent(orvane_host::kDataRefEditor, true);
+    host.loops.runFor(10.0);
+    EXPECT_TRUE(host.plugins.received(orvane_host::kDataRefEditor).empty());
+    EXPECT_TRUE(host.faults.lines().empty());
 }
 
 // The host's folder can be too long to leave room for the rest of the path.
@@ -214,7 +214,7 @@ TEST_F(SetupPathTest, ATooLongPathOpensNothingNotEvenTheCutOffName) {
     startPlugin();
     EXPECT_FLOAT_EQ(Orvane_Door1TransitTime, 0.0f);
     EXPECT_EQ(log(), std::string("Orvane - setup file path too long, will use defaults\n") + kNoFileLog);
-    EXPECT_EQ(host.flightLoops().size(), 9u) << "start-up goes on";
+    EXPECT_EQ(host.loops.list().size(), 9u) << "start-up goes on";
 }
 
 TEST_F(SetupPathTest, ASystemPathFillingTheWholeBufferIsTooLong) {

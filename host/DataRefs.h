@@ -1,0 +1,113 @@
+// Datarefs by name: the simulator's own (int values a scenario can set, such
+// as the weapon-armed ones) and those a plug-in registers with its accessors.
+// A plug-in's dataref outlives the plug-in's code: once the library is gone
+// it is orphaned, reads 0 and never calls an accessor again.
+#ifndef ORVANE_HOST_DATAREFS_H
+#define ORVANE_HOST_DATAREFS_H
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Faults.h"
+#include "Types.h"
+
+namespace orvane_host {
+
+// What a plug-in hands XPLMRegisterDataAccessor, after the name.
+struct DataAccessors {
+    int type = 0;  // the simulator's type bit flags
+    bool writable = false;
+    GetIntFn readInt = nullptr;
+    SetIntFn writeInt = nullptr;
+    GetFloatFn readFloat = nullptr;
+    SetFloatFn writeFloat = nullptr;
+    GetDoubleFn readDouble = nullptr;
+    SetDoubleFn writeDouble = nullptr;
+    GetIntArrayFn readIntArray = nullptr;
+    SetIntArrayFn writeIntArray = nullptr;
+    GetFloatArrayFn readFloatArray = nullptr;
+    SetFloatArrayFn writeFloatArray = nullptr;
+    GetDataFn readData = nullptr;
+    SetDataFn writeData = nullptr;
+    void* readRefcon = nullptr;
+    void* writeRefcon = nullptr;
+};
+
+enum class DataRefOwner { Host, Plugin };
+enum class DataRefState { Live, Orphaned, Unregistered };
+
+struct DataRefInfo {
+    std::string name;
+    void* handle = nullptr;
+    DataRefOwner owner = DataRefOwner::Host;
+    DataRefState state = DataRefState::Live;
+    DataAccessors accessors;  // plug-in datarefs only
+    int hostValue = 0;        // host datarefs only
+};
+
+// Result of a host-side read. ok() only for a live dataref with an int value.
+struct DataRefRead {
+    bool exists = false;    // known by name (orphaned ones too)
+    bool orphaned = false;  // its plug-in was unloaded
+    bool readable = false;  // it has an int value to read
+    int value = 0;
+    std::string message;  // why it could not be read
+    bool ok() const { return exists && !orphaned && readable; }
+};
+
+struct WriteResult {
+    bool ok = false;
+    std::string message;  // why it was refused
+};
+
+// The simulator's own datarefs that this host models, each an int that
+// starts at 0.
+extern const char* const kSimulatorDataRefs[];
+extern const int kSimulatorDataRefCount;
+
+class DataRefs {
+public:
+    explicit DataRefs(Faults& faults) : faults_(faults) { reset(); }
+    DataRefs(const DataRefs&) = delete;
+    DataRefs& operator=(const DataRefs&) = delete;
+
+    // Back to the simulator's own datarefs only, all 0.
+    void reset();
+    // On: look-ups and registrations give NULL, as a host short of everything might.
+    void setRefusing(bool refuse) { refuse_ = refuse; }
+
+    // The operations a plug-in calls.
+    void* find(const char* name) const;
+    int getInt(void* handle);
+    void* registerAccessor(const char* name, const DataAccessors& accessors);
+    void unregisterAccessor(void* handle);
+
+    // The simulator's side.
+    // Creates or sets a host-owned int dataref.
+    void defineInt(const std::string& name, int value);
+    DataRefRead readInt(const std::string& name);
+    WriteResult writeInt(const std::string& name, int value);
+    // The plug-in library is gone: its datarefs stay known, read 0 and never
+    // call an accessor again, until the plug-in registers the name again.
+    void orphanPluginDataRefs();
+    std::vector<DataRefInfo> list() const;  // by name
+    // Known by name: the simulator's own, or registered by a plug-in.
+    bool known(const std::string& name) const;
+
+private:
+    DataRefInfo* byHandle(void* handle);
+    void index(DataRefInfo& ref);
+    static int readPluginInt(const DataRefInfo& ref);
+
+    Faults& faults_;
+    bool refuse_ = false;
+    std::map<std::string, DataRefInfo> refs_;
+    std::uintptr_t firstHandle_ = 0;         // number of the first handle this table can issue
+    std::vector<DataRefInfo*> slots_;        // by handle number - firstHandle_
+};
+
+}  // namespace orvane_host
+
+#endif  // ORVANE_HOST_DATAREFS_H

@@ -1,0 +1,282 @@
+#include "FlightLoops.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Format.h"
+
+namespace orvane_host {
+
+namespace {
+
+std::string loopName(int number) { return "flight loop #" + std::to_string(number); }
+
+}  // namespace
+
+void FlightLoops::reset() {
+    clock_ = 0.0;
+    fps_ = 0.0;
+    nominalPeriod_ = 1.0 / 60.0;
+    frameBase_ = 0.0;
+    framesSinceBase_ = 0;
+    cycles_ = 0;
+    lastCycleTime_ = 0.0;
+    running_ = false;
+    nextSeq_ = 1;
+    nextNumber_ = 1;
+    loops_.clear();
+    callCounts_.clear();
+}
+
+void FlightLoops::setCycleHook(CycleHook hook, void* context) {
+    cycleHook_ = hook;
+    cycleContext_ = context;
+}
+
+double FlightLoops::frameTime(long frame) const { return frameBase_ + static_cast<double>(frame) / fps_; }
+
+bool FlightLoops::refuseNested(const char* what) {
+    if (!running_) return false;
+    faults_.add(std::string(what) + " called during a flight loop; ignored");
+    return true;
+}
+
+void FlightLoops::setFrameRate(double fps) {
+    if (refuseNested("setFrameRate")) return;
+    const bool toFrames = fps > 0.0 && std::isfinite(fps);
+    // Pending frame counts keep the number of frames they still wait.
+    for (auto& entry : loops_) {
+        Loop& loop = entry.second;
+        if (loop.kind != Loop::Kind::Frames) continue;
+        const long remaining = std::max(1L, loop.dueFrame - framesSinceBase_);
+        if (toFrames) {
+            loop.dueFrame = remaining;
+        } else {
+            loop.kind = Loop::Kind::Seconds;
+            loop.due = clock_ + static_cast<double>(remaining) * nominalPeriod_;
+        }
+    }
+    fps_ = toFrames ? fps : 0.0;
+    frameBase_ = clock_;
+    framesSinceBase_ = 0;
+}
+
+void FlightLoops::setNominalFramePeriod(double seconds) {
+    if (seconds > 0.0 && std::isfinite(seconds)) {
+        nominalPeriod_ = seconds;
+    } else {
+        faults_.add("nominal frame period must be a positive number of seconds; kept " +
+                    formatSeconds(nominalPeriod_) + " s");
+    }
+}
+
+void FlightLoops::runFor(double seconds) {
+    if (refuseNested("runFor")) return;
+    if (!(seconds >= 0.0) || !std::isfinite(seconds)) {
+        faults_.add("runFor needs a finite number of seconds >= 0; ignored");
+        return;
+    }
+    const double end = clock_ + seconds;
+    running_ = true;
+    if (fps_ > 0.0) {
+        while (frameTime(framesSinceBase_ + 1) <= end + kDueTolerance) runOneFrame();
+    } else {
+        runExactUntil(end);
+    }
+    running_ = false;
+    clock_ = std::max(clock_, end);
+}
+
+void FlightLoops::runFrames(long n) {
+    if (refuseNested("runFrames")) return;
+    if (n <= 0) return;
+    if (fps_ > 0.0) {
+        running_ = true;
+        for (long i = 0; i < n; ++i) runOneFrame();
+        running_ = false;
+    } else {
+        runFor(static_cast<double>(n) * nominalPeriod_);
+    }
+}
+
+// Returns the time since the previous cycle, which every callback of this
+// cycle gets as its elapsed time since the last flight loop.
+double FlightLoops::beginCycle(double time) {
+    clock_ = time;
+    ++cycles_;
+    const double sinceLast = time - lastCycleTime_;
+    lastCycleTime_ = time;
+    return sinceLast;
+}
+
+void FlightLoops::runOneFrame() {
+    ++framesSinceBase_;
+    const long frame = framesSinceBase_;
+    const double sinceLast = beginCycle(frameTime(frame));
+
+    // A callback may register or unregister loops: walk a copy of the order.
+    order_.clear();
+    for (const auto& entry : loops_) order_.push_back(entry.first);
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        const std::uint64_t seq = order_[i];
+        const Loop* loop = bySeq(seq);
+        if (!loop) continue;  // unregistered by an earlier callback this frame
+        if (loop->lastCycle == cycles_) continue;
+        const bool due = (loop->kind == Loop::Kind::Seconds && loop->due <= clock_ + kDueTolerance) ||
+                         (loop->kind == Loop::Kind::Frames && loop->dueFrame <= frame);
+        if (due) call(seq, sinceLast);
+    }
+    if (cycleHook_) cycleHook_(cycleContext_);
+}
+
+void FlightLoops::runExactUntil(double end) {
+    for (;;) {
+        bool any = false;
+        double next = 0.0;
+        for (const auto& entry : loops_) {
+            const Loop& loop = entry.second;
+            if (loop.kind != Loop::Kind::Seconds) continue;
+            if (!any || loop.due < next) next = loop.due;
+            any = true;
+        }
+        if (!any || next > end + kDueTolerance) return;
+
+        const double sinceLast = beginCycle(std::max(clock_, std::min(next, end)));
+        order_.clear();
+        for (const auto& entry : loops_) {
+            const Loop& loop = entry.second;
+            if (loop.kind == Loop::Kind::Seconds && loop.due <= clock_ + kDueTolerance) order_.push_back(entry.first);
+        }
+        for (std::size_t i = 0; i < order_.size(); ++i) {
+            const std::uint64_t seq = order_[i];
+            // An earlier callback of this cycle may have unregistered,
+            // unscheduled or moved it.
+            const Loop* loop = bySeq(seq);
+            if (!loop) continue;
+            if (loop->lastCycle == cycles_ || loop->kind != Loop::Kind::Seconds || loop->due > clock_ + kDueTolerance)
+                continue;
+            call(seq, sinceLast);
+        }
+        if (cycleHook_) cycleHook_(cycleContext_);
+    }
+}
+
+void FlightLoops::call(std::uint64_t seq, double sinceLastCycle) {
+    Loop& loop = *bySeq(seq);
+    const FlightLoopFn callback = loop.callback;
+    void* const refcon = loop.refcon;
+    const int number = loop.number;  // `loop` may be gone after the call
+    const double sinceLastCall = clock_ - loop.lastCall;
+    loop.lastCall = clock_;
+    loop.lastCycle = cycles_;
+    ++loop.calls;
+    ++*loop.callCount;
+
+    const float next = callback(static_cast<float>(sinceLastCall), static_cast<float>(sinceLastCycle),
+                                static_cast<int>(cycles_), refcon);
+    // Unregistered during its own call (re-registering then makes a new loop).
+    Loop* after = bySeq(seq);
+    if (!after) {
+        faults_.add(loopName(number) + " unregistered itself from inside its own call");
+        return;
+    }
+    // The returned interval wins over a re-registration made during the call.
+    schedule(*after, next);
+}
+
+void FlightLoops::schedule(Loop& loop, double interval) {
+    if (!std::isfinite(interval)) {
+        faults_.add(loopName(loop.number) + " was given a non-finite interval; it stays idle");
+        loop.kind = Loop::Kind::Idle;
+    } else if (interval == 0.0) {
+        loop.kind = Loop::Kind::Idle;
+    } else if (interval > 0.0) {
+        loop.kind = Loop::Kind::Seconds;
+        // Exact mode must move the clock forward with every call, past the
+        // tolerance that groups due times into one cycle.
+        loop.due = clock_ + std::max(interval, 2 * kDueTolerance);
+    } else {
+        const long frames = std::max(1L, std::lround(-interval));
+        if (fps_ > 0.0) {
+            loop.kind = Loop::Kind::Frames;
+            loop.dueFrame = framesSinceBase_ + frames;
+        } else {
+            loop.kind = Loop::Kind::Seconds;
+            loop.due = clock_ + static_cast<double>(frames) * nominalPeriod_;
+        }
+    }
+}
+
+FlightLoops::Loop* FlightLoops::bySeq(std::uint64_t seq) {
+    auto it = loops_.find(seq);
+    return it == loops_.end() ? nullptr : &it->second;
+}
+
+FlightLoops::Loop* FlightLoops::find(FlightLoopFn callback, void* refcon, std::uint64_t* seq) {
+    for (auto& entry : loops_) {
+        if (entry.second.callback == callback && entry.second.refcon == refcon) {
+            if (seq) *seq = entry.first;
+            return &entry.second;
+        }
+    }
+    return nullptr;
+}
+
+void FlightLoops::registerLoop(FlightLoopFn callback, float interval, void* refcon) {
+    if (!callback) {
+        faults_.add("XPLMRegisterFlightLoopCallback with a null callback; ignored");
+        return;
+    }
+    Loop* loop = find(callback, refcon);
+    if (!loop) {
+        const std::uint64_t seq = nextSeq_++;
+        loop = &loops_[seq];
+        loop->callback = callback;
+        loop->refcon = refcon;
+        loop->number = nextNumber_++;
+        loop->callCount = &callCounts_[callback];
+    }
+    // A registration, new or repeated, starts the interval and the
+    // elapsed-since-last-call measure from now.
+    loop->lastCall = clock_;
+    schedule(*loop, static_cast<double>(interval));
+}
+
+void FlightLoops::unregisterLoop(FlightLoopFn callback, void* refcon) {
+    std::uint64_t seq = 0;
+    if (!find(callback, refcon, &seq)) {
+        faults_.add("XPLMUnregisterFlightLoopCallback for a flight loop that is not registered");
+        return;
+    }
+    loops_.erase(seq);
+}
+
+std::vector<FlightLoopInfo> FlightLoops::list() const {
+    std::vector<FlightLoopInfo> out;
+    for (const auto& entry : loops_) {
+        const Loop& loop = entry.second;
+        FlightLoopInfo info;
+        info.callback = loop.callback;
+        info.refcon = loop.refcon;
+        info.number = loop.number;
+        info.active = loop.kind != Loop::Kind::Idle;
+        info.countsFrames = loop.kind == Loop::Kind::Frames;
+        info.nextDue = loop.kind == Loop::Kind::Seconds  ? loop.due
+                       : loop.kind == Loop::Kind::Frames ? frameTime(loop.dueFrame)
+                                                         : 0.0;
+        info.calls = loop.calls;
+        out.push_back(info);
+    }
+    return out;
+}
+
+long FlightLoops::callCount(FlightLoopFn callback) const {
+    auto it = callCounts_.find(callback);
+    return it == callCounts_.end() ? 0 : it->second;
+}
+
+std::string FlightLoops::describeDue(const FlightLoopInfo& loop) const {
+    return loop.active ? "due at " + formatSeconds(loop.nextDue) + " s" : std::string("idle");
+}
+
+}  // namespace orvane_host

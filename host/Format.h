@@ -1,0 +1,24 @@
+// Numbers and times as text, the same bytes on every platform (no printf,
+// whose rounding and locale differ between C libraries). Every report of the
+// host and of orvane-sim goes through these.
+#ifndef ORVANE_HOST_FORMAT_H
+#define ORVANE_HOST_FORMAT_H
+
+#include <string>
+
+namespace orvane_host {
+
+// A decimal with at most `decimals` places, trailing zeros dropped: "0.02",
+// "1.5", "3". Non-finite values read "nan", "inf" and "-inf"; magnitudes of
+// 1e15 and above are written as "1.5e+30".
+std::string formatDecimal(double value, int decimals);
+// Seconds with three decimals, from whole milliseconds: "2.500".
+std::string formatSeconds(double seconds);
+// A whole number: "-12".
+std::string formatInteger(long long value);
+// "0x0A": at least two upper-case hex digits.
+std::string formatHex(unsigned long long value);
+
+}  // namespace orvane_host
+
+#endif  // ORVANE_HOST_FORMAT_H

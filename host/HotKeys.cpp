@@ -1,0 +1,85 @@
+#include "HotKeys.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "Format.h"
+#include "Handles.h"
+
+namespace orvane_host {
+
+void HotKeys::reset() {
+    refuse_ = false;
+    nextSeq_ = 1;
+    dropAll();
+}
+
+void HotKeys::dropAll() {
+    byOrder_.clear();
+    seqByHandle_.clear();
+}
+
+void* HotKeys::registerHotKey(char key, int flags, const char* description, HotKeyFn callback, void* refcon) {
+    if (refuse_) return nullptr;
+    const std::uint64_t seq = nextSeq_++;
+    HotKeyInfo& hotKey = byOrder_[seq];
+    hotKey.handle = newHandle();
+    // The key arrives as a plain char, negative for keys from 0x80 up.
+    hotKey.key = static_cast<unsigned char>(key);
+    hotKey.flags = flags;
+    hotKey.description = description ? description : "";
+    hotKey.callback = callback;
+    hotKey.refcon = refcon;
+    hotKey.owner = kPluginId;
+    seqByHandle_[hotKey.handle] = seq;
+    if (!callback) faults_.add("XPLMRegisterHotKey with a null callback (key " + formatHex(hotKey.key) + ")");
+    return hotKey.handle;
+}
+
+void HotKeys::unregisterHotKey(void* handle) {
+    if (!handle && refuse_) return;
+    auto it = seqByHandle_.find(handle);
+    if (it == seqByHandle_.end()) {
+        faults_.add("XPLMUnregisterHotKey with an unknown hotkey handle");
+        return;
+    }
+    byOrder_.erase(it->second);
+    seqByHandle_.erase(it);
+}
+
+void HotKeys::info(void* handle, char* outKey, int* outFlags, char* outDescription, int* outPlugin) {
+    auto it = seqByHandle_.find(handle);
+    const HotKeyInfo* hotKey = it == seqByHandle_.end() ? nullptr : &byOrder_.at(it->second);
+    if (!hotKey) faults_.add("XPLMGetHotKeyInfo with an unknown hotkey handle");
+    if (outKey) *outKey = hotKey ? static_cast<char>(hotKey->key) : '\0';
+    if (outFlags) *outFlags = hotKey ? hotKey->flags : 0;
+    if (outDescription) {
+        const std::string text = hotKey ? hotKey->description : std::string();
+        const std::size_t n = std::min(text.size(), kHotKeyDescriptionBufferSize - 1);
+        std::memcpy(outDescription, text.data(), n);
+        outDescription[n] = '\0';
+    }
+    if (outPlugin) *outPlugin = hotKey ? hotKey->owner : kNoPlugin;
+}
+
+int HotKeys::press(unsigned char key, int flags) {
+    std::vector<std::uint64_t> order;
+    for (const auto& entry : byOrder_)
+        if (entry.second.key == key && entry.second.flags == flags) order.push_back(entry.first);
+    int fired = 0;
+    for (std::uint64_t seq : order) {
+        auto it = byOrder_.find(seq);
+        if (it == byOrder_.end() || !it->second.callback) continue;  // unregistered by an earlier one
+        ++fired;
+        it->second.callback(it->second.refcon);
+    }
+    return fired;
+}
+
+std::vector<HotKeyInfo> HotKeys::list() const {
+    std::vector<HotKeyInfo> out;
+    for (const auto& entry : byOrder_) out.push_back(entry.second);
+    return out;
+}
+
+}  // namespace orvane_host

@@ -1,0 +1,61 @@
+// Hotkeys: key and flags, description, callback and refcon, in registration
+// order. A press calls every hotkey registered on that combination.
+#ifndef ORVANE_HOST_HOTKEYS_H
+#define ORVANE_HOST_HOTKEYS_H
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Faults.h"
+#include "Types.h"
+
+namespace orvane_host {
+
+struct HotKeyInfo {
+    void* handle = nullptr;
+    unsigned char key = 0;
+    int flags = 0;
+    std::string description;
+    HotKeyFn callback = nullptr;
+    void* refcon = nullptr;
+    int owner = kPluginId;
+};
+
+class HotKeys {
+public:
+    explicit HotKeys(Faults& faults) : faults_(faults) {}
+    HotKeys(const HotKeys&) = delete;
+    HotKeys& operator=(const HotKeys&) = delete;
+
+    void reset();
+    // On: registrations give NULL, and those NULL handles may come back.
+    void setRefusing(bool refuse) { refuse_ = refuse; }
+
+    // The operations a plug-in calls.
+    void* registerHotKey(char key, int flags, const char* description, HotKeyFn callback, void* refcon);
+    void unregisterHotKey(void* handle);
+    // Any output may be null; the description gets at most 512 bytes with its NUL.
+    // An unknown handle is a fault and clears the outputs.
+    void info(void* handle, char* outKey, int* outFlags, char* outDescription, int* outPlugin);
+
+    // The user presses a combination: calls every hotkey whose key and flags
+    // equal these, in registration order; returns how many fired.
+    int press(unsigned char key, int flags);
+    std::vector<HotKeyInfo> list() const;  // in registration order
+    bool empty() const { return byOrder_.empty(); }
+    // The plug-in's code is gone: forget its hotkeys without calling them.
+    void dropAll();
+
+private:
+    Faults& faults_;
+    bool refuse_ = false;
+    std::uint64_t nextSeq_ = 1;
+    std::map<std::uint64_t, HotKeyInfo> byOrder_;
+    std::map<void*, std::uint64_t> seqByHandle_;
+};
+
+}  // namespace orvane_host
+
+#endif  // ORVANE_HOST_HOTKEYS_H

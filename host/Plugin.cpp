@@ -1,0 +1,146 @@
+#include "Plugin.h"
+
+#include <algorithm>
+
+#include "Format.h"
+
+namespace orvane_host {
+
+void Plugin::reset() {
+    entry_ = PluginEntryPoints{};
+    state_ = PluginState::Detached;
+    name_.clear();
+    signature_.clear();
+    description_.clear();
+    hygiene_.clear();
+}
+
+void Plugin::attach(const PluginEntryPoints& entryPoints) {
+    if (state_ != PluginState::Detached) {
+        faults_.add("attach while a plug-in is attached; unload it first");
+        return;
+    }
+    entry_ = entryPoints;
+    state_ = PluginState::Loaded;
+}
+
+int Plugin::start() {
+    if (state_ != PluginState::Loaded) {
+        faults_.add(state_ == PluginState::Detached ? "start with no plug-in attached"
+                                                    : "start while the plug-in is already started");
+        return 0;
+    }
+    if (!entry_.start) {
+        faults_.add("the plug-in has no XPluginStart");
+        return 0;
+    }
+    // Heap buffers of exactly the size the simulator gives, so that an
+    // overrun shows under AddressSanitizer.
+    std::vector<char> name(kIdentityBufferSize, '\0');
+    std::vector<char> sig(kIdentityBufferSize, '\0');
+    std::vector<char> desc(kIdentityBufferSize, '\0');
+    const int result = entry_.start(name.data(), sig.data(), desc.data());
+    const auto take = [this](std::vector<char>& buf, const char* what) {
+        if (std::find(buf.begin(), buf.end(), '\0') == buf.end()) {
+            faults_.add(std::string("XPluginStart left the ") + what + " buffer without a terminating NUL");
+            buf.back() = '\0';
+        }
+        return std::string(buf.data());
+    };
+    name_ = take(name, "name");
+    const std::string signature = take(sig, "signature");
+    description_ = take(desc, "description");
+    if (!signature.empty()) signature_ = signature;
+    if (result) state_ = PluginState::Started;
+    return result;
+}
+
+void Plugin::stop() {
+    if (state_ == PluginState::Enabled) disable();
+    if (state_ != PluginState::Started) {
+        faults_.add("stop while the plug-in is not started");
+        return;
+    }
+    if (entry_.stop) {
+        entry_.stop();
+    } else {
+        faults_.add("the plug-in has no XPluginStop");
+    }
+    state_ = PluginState::Loaded;
+
+    hygiene_.clear();
+    for (const FlightLoopInfo& loop : loops_.list()) {
+        hygiene_.push_back("flight loop #" + formatInteger(loop.number) + " (refcon " +
+                           (loop.refcon ? "set" : "null") + ") left registered after XPluginStop, " +
+                           loops_.describeDue(loop));
+    }
+    for (const HotKeyInfo& hotKey : hotkeys_.list()) {
+        hygiene_.push_back("hotkey key " + formatHex(hotKey.key) + " flags " +
+                           formatHex(static_cast<unsigned>(hotKey.flags)) + " \"" + hotKey.description +
+                           "\" left registered after XPluginStop");
+    }
+}
+
+int Plugin::enable() {
+    if (state_ != PluginState::Started) {
+        faults_.add(state_ == PluginState::Enabled ? "enable while the plug-in is already enabled"
+                                                   : "enable while the plug-in is not started");
+        return 0;
+    }
+    if (!entry_.enable) {
+        faults_.add("the plug-in has no XPluginEnable");
+        return 0;
+    }
+    const int result = entry_.enable();
+    if (result) state_ = PluginState::Enabled;
+    return result;
+}
+
+void Plugin::disable() {
+    if (state_ != PluginState::Enabled) {
+        faults_.add("disable while the plug-in is not enabled");
+        return;
+    }
+    if (entry_.disable) {
+        entry_.disable();
+    } else {
+        faults_.add("the plug-in has no XPluginDisable");
+    }
+    state_ = PluginState::Started;
+}
+
+bool Plugin::sendMessage(int from, int message, void* param) {
+    if (state_ != PluginState::Enabled) {
+        faults_.add("message " + formatInteger(message) + " not delivered: the plug-in is not enabled");
+        return false;
+    }
+    if (!entry_.receiveMessage) {
+        faults_.add("the plug-in has no XPluginReceiveMessage");
+        return false;
+    }
+    entry_.receiveMessage(from, message, param);
+    return true;
+}
+
+void Plugin::unload() {
+    if (loops_.running()) {
+        faults_.add("unload during a flight loop; ignored");
+        return;
+    }
+    if (state_ == PluginState::Detached) {
+        faults_.add("unload with no plug-in attached");
+        return;
+    }
+    if (state_ != PluginState::Loaded) stop();
+    // Whatever the plug-in left registered points into code that is gone.
+    loops_.dropAll();
+    hotkeys_.dropAll();
+    datarefs_.orphanPluginDataRefs();
+    entry_ = PluginEntryPoints{};
+    state_ = PluginState::Detached;
+    name_.clear();
+    signature_.clear();
+    description_.clear();
+}
+
+}  // namespace orvane_host

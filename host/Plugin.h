@@ -1,0 +1,73 @@
+// The plug-in under test: its five entry points, the order the simulator
+// calls them in, its identity, and what it left behind at stop.
+#ifndef ORVANE_HOST_PLUGIN_H
+#define ORVANE_HOST_PLUGIN_H
+
+#include <string>
+#include <vector>
+
+#include "DataRefs.h"
+#include "Faults.h"
+#include "FlightLoops.h"
+#include "HotKeys.h"
+
+namespace orvane_host {
+
+// The five entry points of a plug-in: the linked functions in unit tests,
+// the loader's results in a runner. A missing one is a fault.
+struct PluginEntryPoints {
+    int (*start)(char* outName, char* outSig, char* outDesc) = nullptr;
+    void (*stop)() = nullptr;
+    int (*enable)() = nullptr;
+    void (*disable)() = nullptr;
+    void (*receiveMessage)(int from, int message, void* param) = nullptr;
+};
+
+enum class PluginState { Detached, Loaded, Started, Enabled };
+
+class Plugin {
+public:
+    Plugin(Faults& faults, FlightLoops& loops, DataRefs& datarefs, HotKeys& hotkeys)
+        : faults_(faults), loops_(loops), datarefs_(datarefs), hotkeys_(hotkeys) {}
+    Plugin(const Plugin&) = delete;
+    Plugin& operator=(const Plugin&) = delete;
+
+    void reset();
+
+    void attach(const PluginEntryPoints& entryPoints);
+    PluginState state() const { return state_; }
+    // XPluginStart with three zeroed 256-byte buffers; returns its result.
+    // 0 leaves the plug-in loaded but not started.
+    int start();
+    // Disables first if enabled, then XPluginStop; records the hygiene lines.
+    void stop();
+    int enable();
+    void disable();
+    // Delivers to XPluginReceiveMessage if the plug-in is enabled; false otherwise.
+    bool sendMessage(int from, int message, void* param);
+    // Disables and stops if needed, drops the plug-in's flight loops and
+    // hotkeys (their code is gone), orphans its datarefs and detaches.
+    void unload();
+
+    const std::string& name() const { return name_; }
+    const std::string& signature() const { return signature_; }
+    const std::string& description() const { return description_; }
+
+    // Flight loops and hotkeys left registered at the last stop(), one
+    // readable line each; empty if none or if stop() never ran.
+    const std::vector<std::string>& hygieneFaults() const { return hygiene_; }
+
+private:
+    Faults& faults_;
+    FlightLoops& loops_;
+    DataRefs& datarefs_;
+    HotKeys& hotkeys_;
+    PluginEntryPoints entry_;
+    PluginState state_ = PluginState::Detached;
+    std::string name_, signature_, description_;
+    std::vector<std::string> hygiene_;
+};
+
+}  // namespace orvane_host
+
+#endif  // ORVANE_HOST_PLUGIN_H

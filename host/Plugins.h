@@ -1,0 +1,69 @@
+// The other plug-ins the simulator has loaded beside the one under test, as
+// far as the plug-in can see them: found by signature, sent messages. The
+// dataref browsers are stand-ins that record what they receive.
+#ifndef ORVANE_HOST_PLUGINS_H
+#define ORVANE_HOST_PLUGINS_H
+
+#include <string>
+#include <vector>
+
+#include "Faults.h"
+#include "Plugin.h"
+
+namespace orvane_host {
+
+// One message a stand-in received, in order.
+struct ReceivedMessage {
+    int message = 0;
+    bool hasName = false;  // message 0x01000000 with a non-null parameter
+    std::string name;      // the dataref name it carried, copied at once
+};
+
+// A plug-in the host can pretend is loaded.
+struct OtherPlugin {
+    int id;
+    const char* signature;
+    const char* name;  // as a transcript names it
+};
+
+// The dataref browsers, by index: DataRefEditor.
+extern const OtherPlugin kOtherPlugins[];
+extern const int kOtherPluginCount;
+constexpr int kDataRefEditor = 0;
+
+class Plugins {
+public:
+    Plugins(Faults& faults, Plugin& plugin) : faults_(faults), plugin_(plugin) { reset(); }
+    Plugins(const Plugins&) = delete;
+    Plugins& operator=(const Plugins&) = delete;
+
+    void reset();
+    // On: every look-up by signature gives -1.
+    void setRefusing(bool refuse) { refuse_ = refuse; }
+
+    // Loaded or not, by index into kOtherPlugins.
+    void setPresent(int other, bool present);
+    bool present(int other) const;
+    const std::vector<ReceivedMessage>& received(int other) const;
+    // The index in kOtherPlugins of a signature, or -1.
+    static int otherBySignature(const std::string& signature);
+
+    // The operations a plug-in calls.
+    int findBySignature(const char* signature) const;
+    void send(int to, int message, void* param);
+
+private:
+    struct State {
+        bool present = false;
+        std::vector<ReceivedMessage> received;
+    };
+
+    Faults& faults_;
+    Plugin& plugin_;
+    bool refuse_ = false;
+    std::vector<State> others_;
+};
+
+}  // namespace orvane_host
+
+#endif  // ORVANE_HOST_PLUGINS_H

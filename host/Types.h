@@ -1,0 +1,41 @@
+// The simulator's callback shapes and fixed numbers, as the host's side sees
+// them. This header needs no platform macros; xplm_ops.cpp checks that these
+// types match the plug-in's own declarations.
+#ifndef ORVANE_HOST_TYPES_H
+#define ORVANE_HOST_TYPES_H
+
+#include <cstddef>
+
+namespace orvane_host {
+
+using FlightLoopFn = float (*)(float elapsedSinceLastCall, float elapsedSinceLastFlightLoop, int counter,
+                               void* refcon);
+using HotKeyFn = void (*)(void* refcon);
+using GetIntFn = int (*)(void*);
+using SetIntFn = void (*)(void*, int);
+using GetFloatFn = float (*)(void*);
+using SetFloatFn = void (*)(void*, float);
+using GetDoubleFn = double (*)(void*);
+using SetDoubleFn = void (*)(void*, double);
+using GetIntArrayFn = int (*)(void*, int*, int, int);
+using SetIntArrayFn = void (*)(void*, int*, int, int);
+using GetFloatArrayFn = int (*)(void*, float*, int, int);
+using SetFloatArrayFn = void (*)(void*, float*, int, int);
+using GetDataFn = int (*)(void*, void*, int, int);
+using SetDataFn = void (*)(void*, void*, int, int);
+
+// Plug-in ids and fixed names the simulator uses.
+constexpr int kNoPlugin = -1;
+constexpr int kSimulatorId = 0;
+constexpr int kPluginId = 1;
+constexpr int kDataRefEditorId = 2;
+constexpr const char* kDataRefEditorSignature = "xplanesdk.examples.DataRefEditor";
+constexpr int kMsgDataRefEditorAdd = 0x01000000;
+constexpr int kTypeInt = 1;  // the Int bit of a dataref's type flags
+constexpr std::size_t kSystemPathBufferSize = 512;
+constexpr std::size_t kHotKeyDescriptionBufferSize = 512;
+constexpr std::size_t kIdentityBufferSize = 256;
+
+}  // namespace orvane_host
+
+#endif  // ORVANE_HOST_TYPES_H
