@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "Orvane_Version.h"
+#include "ScenarioParser.h"
 #include "Sim.h"
 
 #if defined(_WIN32)
@@ -15,77 +17,119 @@ namespace {
 
 const char kUsage[] =
     "usage: orvane-sim --plugin FILE.xpl [options] SCENARIO.scn\n"
-    "       orvane-sim --check Orvane.ini [--fps N]\n"
+    "       orvane-sim --check Orvane.ini [--fps N | --exact]\n"
     "\n"
     "Loads the plug-in as the simulator does and plays the scenario against it.\n"
     "  --plugin FILE.xpl  the plug-in to load (lin.xpl, win.xpl or an installed Orvane.xpl)\n"
-    "  --fps N            frame mode at N frames a second (default: exact mode)\n"
-    "  --ini FILE         setup file written before the scenario begins\n"
+    "  --fps N            frame mode at N frames a second (default: 60, as X-Plane runs flight loops)\n"
+    "  --exact            exact mode: each flight loop at its own due time, a timing X-Plane never has\n"
+    "  --ini FILE         the setup file, in place of the scenario's own\n"
     "  --timeline         print each door's movements as they happen\n"
     "  --trace FILE.csv   the door datarefs whenever one changes\n"
-    "  --plot FILE.svg    a chart of the seven doors over time\n"
+    "  --plot FILE.svg    a chart of the doors over time\n"
     "  --sim-folder DIR   use DIR as the simulator folder (default: a temporary one)\n"
+    "  --replace-ini      with --sim-folder: replace the Orvane.ini found there (saved as Orvane.ini.bak)\n"
     "  --check FILE       explain how the plug-in reads a setup file, with warnings\n"
+    "  --scenario-reference  print the table of the scenario language (Markdown)\n"
+    "  --version          print the version\n"
+    "A flag wins over the same setting in the scenario (--fps over fps, --ini over ini).\n"
     "Exit status: 0 all expectations met, 1 one failed or a fault, 2 the scenario\n"
-    "could not be read or the plug-in not loaded.\n";
+    "could not be read or the plug-in not loaded.\n"
+    "\n"
+    "Scenario commands:\n";
 
-bool parseFps(const char* text, double* fps) {
-    char* end = nullptr;
-    *fps = std::strtod(text, &end);
-    return end && *end == '\0' && *fps > 0.0 && *fps <= 100000.0;
+// The options that take a value.
+const char* const kValueOptions[] = {"--plugin", "--fps", "--ini", "--trace", "--plot", "--sim-folder", "--check"};
+
+bool takesValue(const std::string& arg) {
+    for (const char* option : kValueOptions)
+        if (arg == option) return true;
+    return false;
+}
+
+void printUsage(std::FILE* to) {
+    std::fputs(kUsage, to);
+    std::fputs(orvane_sim::verbHelp().c_str(), to);
+}
+
+int usageError(const std::string& message) {
+    std::fprintf(stderr, "orvane-sim: %s (orvane-sim --help lists the options)\n", message.c_str());
+    return 2;
 }
 
 }  // namespace
 
 ORVANE_SIM_API int orvane_sim_main(int argc, char** argv) {
 #if defined(_WIN32)
-    // The transcript is compared byte for byte with the Linux one: no CR LF.
+    // What orvane-sim prints is compared byte for byte with the Linux
+    // program's: no CR LF.
     _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
 #endif
     orvane_sim::Options options;
     std::string scenario, check;
+    bool checkGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        auto value = [&]() { return std::string(argv[++i]); };
         if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
+            printUsage(stdout);
             return 0;
-        } else if (arg == "--timeline") {
-            options.timeline = true;
-        } else if (!hasValue && arg.compare(0, 2, "--") == 0) {
-            std::fprintf(stderr, "orvane-sim: %s needs a value\n%s", arg.c_str(), kUsage);
-            return 2;
-        } else if (arg == "--plugin") {
-            options.pluginPath = value();
-        } else if (arg == "--fps") {
-            if (!parseFps(argv[++i], &options.fps)) {
-                std::fprintf(stderr, "orvane-sim: --fps needs a frame rate such as 60, not '%s'\n", argv[i]);
-                return 2;
-            }
-        } else if (arg == "--ini") {
-            options.iniPath = value();
-        } else if (arg == "--trace") {
-            options.tracePath = value();
-        } else if (arg == "--plot") {
-            options.plotPath = value();
-        } else if (arg == "--sim-folder") {
-            options.simFolder = value();
-        } else if (arg == "--check") {
-            check = value();
-        } else if (arg.compare(0, 1, "-") == 0) {
-            std::fprintf(stderr, "orvane-sim: unknown option %s\n%s", arg.c_str(), kUsage);
-            return 2;
-        } else if (scenario.empty()) {
-            scenario = arg;
-        } else {
-            std::fprintf(stderr, "orvane-sim: one scenario at a time (%s and %s)\n", scenario.c_str(), arg.c_str());
-            return 2;
         }
+        if (arg == "--version") {
+            std::printf("orvane-sim %s\n", ORVANE_VERSION);
+            return 0;
+        }
+        if (arg == "--scenario-reference") {
+            std::fputs(orvane_sim::verbTable().c_str(), stdout);
+            return 0;
+        }
+        if (arg == "--timeline") {
+            options.timeline = true;
+            continue;
+        }
+        if (arg == "--exact") {
+            options.fps = 0.0;
+            options.fpsGiven = true;
+            continue;
+        }
+        if (arg == "--replace-ini") {
+            options.replaceIni = true;
+            continue;
+        }
+        if (takesValue(arg)) {
+            if (i + 1 >= argc) return usageError(arg + " needs a value");
+            const std::string value = argv[++i];
+            if (arg == "--plugin") {
+                options.pluginPath = value;
+            } else if (arg == "--fps") {
+                double fps = 0.0;
+                if (!orvane_sim::parseNumber(value, &fps) || !(fps > 0.0) || fps > 100000.0)
+                    return usageError("--fps needs a frame rate such as 60 (above 0, at most 100000), not '" + value + "'");
+                options.fps = fps;
+                options.fpsGiven = true;
+            } else if (arg == "--ini") {
+                options.iniPath = value;
+            } else if (arg == "--trace") {
+                options.tracePath = value;
+            } else if (arg == "--plot") {
+                options.plotPath = value;
+            } else if (arg == "--sim-folder") {
+                options.simFolder = value;
+            } else if (arg == "--check") {
+                check = value;
+                checkGiven = true;
+            }
+            continue;
+        }
+        if (arg.size() > 1 && arg[0] == '-') return usageError("unknown option " + arg);
+        if (!scenario.empty()) return usageError("one scenario at a time (" + scenario + " and " + arg + ")");
+        scenario = arg;
     }
-    if (!check.empty()) return orvane_sim::checkSetupFile(check, options.fps, stdout);
+    if (options.replaceIni && options.simFolder.empty())
+        return usageError("--replace-ini goes with --sim-folder DIR");
+    if (checkGiven) return orvane_sim::checkSetupFile(check, options.fps, stdout);
     if (scenario.empty() || options.pluginPath.empty()) {
-        std::fputs(kUsage, stderr);
+        printUsage(stderr);
         return 2;
     }
     return orvane_sim::runScenarioFile(scenario, options, stdout);

@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.20)
 # The Windows transcript of a scenario must equal the Linux one, byte for byte.
 if(NOT EXISTS ${LINUX_OUTPUT})
     message(FATAL_ERROR "no Linux transcript ${LINUX_OUTPUT}: run the Linux tree's scenarios first")

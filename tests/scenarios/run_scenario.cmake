@@ -1,34 +1,62 @@
-# Runs one scenario (or one --check) and compares its transcript with the
-# expected one. ORVANE_UPDATE_SCENARIOS=1 in the environment writes the
-# transcript over the expected file instead. ORVANE_SCENARIO_WRAPPER, if set,
+cmake_minimum_required(VERSION 3.20)
+# Runs one scenario, one --check or one scenario with a mistake in it, and
+# compares what it printed and how it exited with the expected file: the
+# transcript (for a mistake: what went to standard error), then a last line
+# "-- exit status N" that this script adds.
+#
+#   -DMODE=scenario|check|mistake -DSIM=... [-DWINE=...] -DINPUT=file
+#   [-DPLUGIN=file.xpl -DPLATFORM=lin|win] -DEXPECTED=file -DOUTPUT=file
+#
+# A scenario runs on a copy of the plug-in installed as X-Plane has it,
+# Orvane/<PLATFORM>_x64/Orvane.xpl, so that the transcript names the same
+# file on every platform. ORVANE_UPDATE_SCENARIOS=1 in the environment writes
+# the output over the expected file instead. ORVANE_SCENARIO_WRAPPER, if set,
 # is a command that runs orvane-sim (valgrind, say); what it writes to
-# standard error is not part of the transcript.
-if(CHECK)
-    get_filename_component(_fps_file ${CHECK} NAME_WE)
-    set(_args --check ${CHECK} --fps 60)
-else()
-    set(_args --plugin ${PLUGIN} --timeline ${SCENARIO})
-endif()
+# standard error is not part of a scenario's transcript.
 get_filename_component(_dir ${OUTPUT} DIRECTORY)
+get_filename_component(_name ${OUTPUT} NAME_WE)
+get_filename_component(_input_dir ${INPUT} DIRECTORY)
+get_filename_component(_input_name ${INPUT} NAME)
 file(MAKE_DIRECTORY ${_dir})
+
+if(MODE STREQUAL "check")
+    set(_args --check ${_input_name})
+elseif(MODE STREQUAL "mistake")
+    set(_args --plugin ${PLUGIN} ${_input_name})
+else()
+    get_filename_component(_plugin_name ${PLUGIN} NAME)
+    if(_plugin_name MATCHES "^(lin|win)\\.xpl$")
+        set(_installed ${_dir}/${_name}.install/Orvane/${PLATFORM}_x64/Orvane.xpl)
+        get_filename_component(_installed_dir ${_installed} DIRECTORY)
+        file(MAKE_DIRECTORY ${_installed_dir})
+        file(COPY_FILE ${PLUGIN} ${_installed})
+        set(PLUGIN ${_installed})
+    endif()
+    set(_args --plugin ${PLUGIN} --timeline ${_input_name})
+endif()
+
 separate_arguments(_wrapper UNIX_COMMAND "$ENV{ORVANE_SCENARIO_WRAPPER}")
 execute_process(COMMAND ${_wrapper} ${WINE} ${SIM} ${_args}
-                OUTPUT_FILE ${OUTPUT}
+                WORKING_DIRECTORY ${_input_dir}
+                OUTPUT_VARIABLE _stdout
                 ERROR_VARIABLE _stderr
                 RESULT_VARIABLE _status)
-if(NOT CHECK AND NOT "${_status}" STREQUAL "${EXIT}")
-    file(READ ${OUTPUT} _out)
-    message(FATAL_ERROR "exit status ${_status}, expected ${EXIT}\n${_stderr}\n${_out}")
+if(MODE STREQUAL "mistake")
+    set(_text "${_stderr}")
+else()
+    set(_text "${_stdout}")
 endif()
+file(WRITE ${OUTPUT} "${_text}-- exit status ${_status}\n")
+
 if("$ENV{ORVANE_UPDATE_SCENARIOS}" STREQUAL "1")
     file(COPY_FILE ${OUTPUT} ${EXPECTED})
     return()
 endif()
 if(NOT EXISTS ${EXPECTED})
-    message(FATAL_ERROR "no expected transcript ${EXPECTED}")
+    message(FATAL_ERROR "no expected output ${EXPECTED}")
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUTPUT} ${EXPECTED} RESULT_VARIABLE _differs)
 if(_differs)
     execute_process(COMMAND diff -u ${EXPECTED} ${OUTPUT} OUTPUT_VARIABLE _diff)
-    message(FATAL_ERROR "the transcript differs from ${EXPECTED}:\n${_diff}\n${_stderr}")
+    message(FATAL_ERROR "the output differs from ${EXPECTED}:\n${_diff}\n${_stderr}")
 endif()

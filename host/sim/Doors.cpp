@@ -1,0 +1,51 @@
+#include "Doors.h"
+
+#include "Orvane_Internal.h"
+
+namespace orvane_sim {
+
+namespace {
+
+struct DoorRow {
+    const char* name;
+    const char* shortName;
+    const char* label;
+};
+
+// In the plug-in's door order; the datarefs come from the plug-in's own table.
+const DoorRow kDoors[Orvane_DoorCount] = {
+    {"missile_door", "missile", "missile door"},
+    {"rocket_door",  "rocket",  "rocket door"},
+    {"bomb_door",    "bomb",    "bomb door"},
+    {"ramp_door",    "ramp",    "ramp door"},
+    {"door1",        "door1",   "door 1"},
+    {"door2",        "door2",   "door 2"},
+    {"door3",        "door3",   "door 3"},
+};
+
+}  // namespace
+
+int doorCount() { return Orvane_DoorCount; }
+const char* doorName(int door) { return kDoors[door].name; }
+const char* doorShortName(int door) { return kDoors[door].shortName; }
+const char* doorDataRef(int door) { return Orvane_DataRefNames[door]; }
+const char* doorLabel(int door) { return kDoors[door].label; }
+
+int doorByShortName(const std::string& shortName) {
+    for (int i = 0; i < doorCount(); ++i)
+        if (shortName == kDoors[i].shortName) return i;
+    return -1;
+}
+
+std::string dataRefFromWord(const std::string& word) {
+    const int door = doorByShortName(word);
+    return door >= 0 ? doorDataRef(door) : word;
+}
+
+std::string wordFromDataRef(const std::string& dataRef) {
+    for (int i = 0; i < doorCount(); ++i)
+        if (dataRef == doorDataRef(i)) return kDoors[i].shortName;
+    return dataRef;
+}
+
+}  // namespace orvane_sim

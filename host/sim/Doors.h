@@ -1,0 +1,29 @@
+// The plug-in's doors as orvane-sim names them: one table, in the plug-in's
+// door order, for the scenario language, --check, the chart and the trace.
+#ifndef ORVANE_SIM_DOORS_H
+#define ORVANE_SIM_DOORS_H
+
+#include <string>
+
+namespace orvane_sim {
+
+int doorCount();
+// "missile_door", as in the door's dataref and its X-Plane commands.
+const char* doorName(int door);
+// "missile": what a scenario may write for the door's dataref.
+const char* doorShortName(int door);
+// "kestrine/doors/missile_door_transit".
+const char* doorDataRef(int door);
+// "missile door": for people.
+const char* doorLabel(int door);
+
+// The door whose short name this is, or -1.
+int doorByShortName(const std::string& shortName);
+// A door's short name stands for its dataref; any other word is a dataref name.
+std::string dataRefFromWord(const std::string& word);
+// The short name of a door's dataref; any other name as it is.
+std::string wordFromDataRef(const std::string& dataRef);
+
+}  // namespace orvane_sim
+
+#endif  // ORVANE_SIM_DOORS_H

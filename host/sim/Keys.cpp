@@ -1,0 +1,70 @@
+#include "Keys.h"
+
+#include <vector>
+
+#include "Format.h"
+#include "Orvane_Internal.h"
+
+namespace orvane_sim {
+
+namespace {
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+bool parseKeyCombination(const std::string& text, unsigned char* key, int* flags, std::string* error) {
+    std::vector<std::string> names;
+    std::size_t begin = 0;
+    for (;;) {
+        const std::size_t plus = text.find('+', begin);
+        names.push_back(text.substr(begin, plus == std::string::npos ? std::string::npos : plus - begin));
+        if (plus == std::string::npos) break;
+        begin = plus + 1;
+    }
+    *flags = 0;
+    for (std::size_t i = 0; i + 1 < names.size(); ++i) {
+        int found = -1;
+        for (int m = 0; m < Orvane_HotKeyModifierCount; ++m)
+            if (names[i] == Orvane_HotKeyModifiers[m].Name) found = Orvane_HotKeyModifiers[m].Code;
+        if (found < 0) {
+            *error = "a modifier name (SHIFT, ALT, CONTROL, DOWN or UP) before '+', not '" + names[i] + "'";
+            return false;
+        }
+        *flags |= found;
+    }
+    const std::string& last = names.back();
+    if (last.size() == 4 && last[0] == '0' && (last[1] == 'x' || last[1] == 'X')) {
+        const int high = hexDigit(last[2]), low = hexDigit(last[3]);
+        if (high < 0 || low < 0) {
+            *error = "two hex digits in the key code 0xNN, not '" + last + "'";
+            return false;
+        }
+        *key = static_cast<unsigned char>(high * 16 + low);
+        return true;
+    }
+    for (int k = 0; k < Orvane_HotKeyCount; ++k) {
+        if (last == Orvane_HotKeys[k].Name) {
+            *key = static_cast<unsigned char>(Orvane_HotKeys[k].Code);
+            return true;
+        }
+    }
+    *error = "a key name of the setup file (F5, R, NUMPAD0, ...) or a key code 0xNN at the end, not '" + last + "'";
+    return false;
+}
+
+std::string describeKeyCombination(unsigned char key, int flags) {
+    std::string out;
+    for (int m = 0; m < Orvane_HotKeyModifierCount; ++m)
+        if (flags & Orvane_HotKeyModifiers[m].Code) out += std::string(Orvane_HotKeyModifiers[m].Name) + "+";
+    for (int k = 0; k < Orvane_HotKeyCount; ++k)
+        if (Orvane_HotKeys[k].Code == key) return out + Orvane_HotKeys[k].Name;
+    return out + orvane_host::formatHex(key);
+}
+
+}  // namespace orvane_sim

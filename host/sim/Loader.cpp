@@ -1,0 +1,84 @@
+#include "Loader.h"
+
+#include "Format.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
+namespace orvane_sim {
+
+namespace {
+
+const char* const kEntryPointNames[] = {"XPluginStart", "XPluginStop", "XPluginEnable", "XPluginDisable",
+                                        "XPluginReceiveMessage"};
+
+}  // namespace
+
+std::string fileNameOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+PluginLibrary::~PluginLibrary() { close(); }
+
+bool PluginLibrary::open(const std::string& path, std::string* error) {
+    close();
+    void* symbols[5] = {};
+#if defined(_WIN32)
+    std::string native = path;
+    for (char& c : native)
+        if (c == '/') c = '\\';
+    HMODULE module = LoadLibraryA(native.c_str());
+    if (!module) {
+        *error = "cannot load " + fileNameOf(path) + " (Windows error " +
+                 orvane_host::formatInteger(static_cast<long long>(GetLastError())) + ")";
+        return false;
+    }
+    for (int i = 0; i < 5; ++i) symbols[i] = reinterpret_cast<void*>(GetProcAddress(module, kEntryPointNames[i]));
+    handle_ = module;
+#else
+    // A name without a slash would be searched for on the library path.
+    const std::string name = path.find('/') == std::string::npos ? "./" + path : path;
+    void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* why = dlerror();
+        *error = "cannot load " + fileNameOf(path) + ": " + (why ? why : "unknown error");
+        return false;
+    }
+    for (int i = 0; i < 5; ++i) symbols[i] = dlsym(handle, kEntryPointNames[i]);
+    handle_ = handle;
+#endif
+    std::string missing;
+    for (int i = 0; i < 5; ++i)
+        if (!symbols[i]) missing += std::string(missing.empty() ? "" : ", ") + kEntryPointNames[i];
+    if (!missing.empty()) {
+        *error = fileNameOf(path) + " does not export the entry point" +
+                 (missing.find(',') != std::string::npos ? "s " : " ") + missing;
+        close();
+        return false;
+    }
+    // The five have the simulator's shapes; the casts go through the
+    // object-pointer form the loaders return.
+    entry_.start = reinterpret_cast<int (*)(char*, char*, char*)>(symbols[0]);
+    entry_.stop = reinterpret_cast<void (*)()>(symbols[1]);
+    entry_.enable = reinterpret_cast<int (*)()>(symbols[2]);
+    entry_.disable = reinterpret_cast<void (*)()>(symbols[3]);
+    entry_.receiveMessage = reinterpret_cast<void (*)(int, int, void*)>(symbols[4]);
+    return true;
+}
+
+void PluginLibrary::close() {
+    if (!handle_) return;
+#if defined(_WIN32)
+    FreeLibrary(static_cast<HMODULE>(handle_));
+#else
+    dlclose(handle_);
+#endif
+    handle_ = nullptr;
+    entry_ = orvane_host::PluginEntryPoints{};
+}
+
+}  // namespace orvane_sim

@@ -1,0 +1,77 @@
+// Scenarios: a line-based script of what the simulator and the user do to
+// the plug-in, and what should follow. The language is one table of verbs
+// (Verbs.cpp): each with its arguments, its one-line help, how its line is
+// parsed and how it runs. The table makes the parser's "expected a command"
+// message, --help's list and the documentation's table.
+#ifndef ORVANE_SIM_SCENARIO_H
+#define ORVANE_SIM_SCENARIO_H
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Session.h"
+
+namespace orvane_sim {
+
+class ScenarioParser;
+class ScenarioRunner;
+struct Verb;
+
+// One word or quoted text of a scenario line.
+struct Token {
+    std::string text;
+    bool quoted = false;
+};
+using Tokens = std::vector<Token>;
+
+// One scenario line, parsed. Which fields mean what is the verb's business.
+struct Command {
+    const Verb* verb = nullptr;
+    int form = 0;  // which of the verb's forms the line used
+    int line = 0;
+    std::string source;  // the line as written, for the transcript
+    std::string text, name;
+    std::vector<std::string> list;
+    long long count = 0;
+    long long value = 0, value2 = 0, from = 0;
+    double number = 0.0;
+    bool flag = false;
+    std::size_t jump = 0;  // repeat: index of its end; end: index of its repeat
+};
+
+// The forms of the verbs that have several, in Command::form.
+enum IniForm { kIniText, kIniNone };
+enum RunForm { kRunSeconds, kRunFrames };
+enum ExpectForm {
+    kExpectValue, kExpectRange, kExpectOrphaned, kExpectLog, kExpectNoLog, kExpectHotkeys, kExpectEditor, kExpectFault
+};
+
+struct Verb {
+    enum class Kind { Plain, ParseOnly, Repeat, End };
+    const char* name;
+    const char* arguments;  // as the help shows them
+    const char* help;       // one line
+    Kind kind;
+    bool (*parse)(ScenarioParser& parser, const Tokens& tokens, Command& command);
+    bool (*run)(ScenarioRunner& runner, const Command& command);  // null for ParseOnly, Repeat, End
+};
+
+extern const Verb kVerbs[];
+extern const int kVerbCount;
+
+// "ini, ini-append, ..., end": the verbs in table order.
+std::string verbNames();
+// One line a verb: "  press COMBINATION  press a key combination: ...".
+std::string verbHelp();
+// The documentation's table of the scenario language, in Markdown.
+std::string verbTable();
+
+// Runs a scenario file; writes the transcript to `out`. Returns 0 when every
+// expectation held and no fault was seen, 1 when one failed, 2 for a
+// scenario that could not be read or run (message on stderr).
+int runScenarioFile(const std::string& path, const Options& options, std::FILE* out);
+
+}  // namespace orvane_sim
+
+#endif  // ORVANE_SIM_SCENARIO_H

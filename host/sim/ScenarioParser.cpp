@@ -1,0 +1,250 @@
+#include "ScenarioParser.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace orvane_sim {
+
+namespace {
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Turns \n, \r, \t, \\, \" and \xHH into their bytes. *pos is just after the
+// opening quote; it is left after the closing one.
+bool unescape(const std::string& in, std::size_t* pos, std::string* out, std::string* error) {
+    std::size_t i = *pos;
+    while (i < in.size() && in[i] != '"') {
+        char c = in[i++];
+        if (c == '\\') {
+            if (i >= in.size()) break;
+            const char e = in[i++];
+            switch (e) {
+            case 'n': c = '\n'; break;
+            case 'r': c = '\r'; break;
+            case 't': c = '\t'; break;
+            case '\\': c = '\\'; break;
+            case '"': c = '"'; break;
+            case 'x': {
+                const int high = i < in.size() ? hexValue(in[i]) : -1;
+                const int low = i + 1 < in.size() ? hexValue(in[i + 1]) : -1;
+                if (high < 0 || low < 0) {
+                    *error = "two hex digits after \\x";
+                    return false;
+                }
+                c = static_cast<char>(high * 16 + low);
+                i += 2;
+                break;
+            }
+            default:
+                *error = "one of \\n \\r \\t \\\\ \\\" \\xHH in a quoted text, not \\" + std::string(1, e);
+                return false;
+            }
+        }
+        out->push_back(c);
+    }
+    if (i >= in.size()) {
+        *error = "a closing '\"'";
+        return false;
+    }
+    *pos = i + 1;
+    return true;
+}
+
+// Splits a line into words and quoted texts; '#' outside quotes starts a comment.
+bool tokenize(const std::string& line, Tokens* tokens, std::string* error) {
+    std::size_t i = 0;
+    while (i < line.size()) {
+        const char c = line[i];
+        if (c == ' ' || c == '\t') {
+            ++i;
+        } else if (c == '#') {
+            break;
+        } else if (c == '"') {
+            Token token;
+            token.quoted = true;
+            ++i;
+            if (!unescape(line, &i, &token.text, error)) return false;
+            tokens->push_back(token);
+        } else {
+            Token token;
+            const std::size_t begin = i;
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+            token.text = line.substr(begin, i - begin);
+            tokens->push_back(token);
+        }
+    }
+    return true;
+}
+
+// The line as the transcript echoes it: without its indent, a trailing
+// comment (outside quotes) or trailing blanks.
+std::string sourceOf(const std::string& line) {
+    std::size_t begin = 0;
+    while (begin < line.size() && (line[begin] == ' ' || line[begin] == '\t')) ++begin;
+    std::string source = line.substr(begin);
+    const std::size_t hash = source.find(" #");
+    if (hash != std::string::npos && source.find('"') == std::string::npos) source.erase(hash);
+    std::size_t end = source.size();
+    while (end > 0 && (source[end - 1] == ' ' || source[end - 1] == '\t')) --end;
+    source.erase(end);
+    return source;
+}
+
+const Verb* findVerb(const std::string& name) {
+    for (int i = 0; i < kVerbCount; ++i)
+        if (name == kVerbs[i].name) return &kVerbs[i];
+    return nullptr;
+}
+
+}  // namespace
+
+bool parseNumber(const std::string& text, double* out) {
+    // Decimal only: strtod would also take "nan", "inf" and hexadecimal.
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t digits = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        std::size_t exponentDigits = 0;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++exponentDigits;
+        if (exponentDigits == 0) return false;
+    }
+    if (i != text.size()) return false;
+    errno = 0;
+    *out = std::strtod(text.c_str(), nullptr);
+    return errno != ERANGE && std::isfinite(*out);
+}
+
+bool parseInteger(const std::string& text, long long* out) {
+    std::size_t i = 0;
+    const bool negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    int base = 10;
+    if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        base = 16;
+        i += 2;
+    }
+    if (i >= text.size()) return false;
+    unsigned long long magnitude = 0;
+    const unsigned long long limit = negative ? 9223372036854775808ULL : 9223372036854775807ULL;
+    for (; i < text.size(); ++i) {
+        const int digit = hexValue(text[i]);
+        if (digit < 0 || digit >= base) return false;
+        if (magnitude > (limit - static_cast<unsigned long long>(digit)) / static_cast<unsigned long long>(base))
+            return false;
+        magnitude = magnitude * static_cast<unsigned long long>(base) + static_cast<unsigned long long>(digit);
+    }
+    *out = negative ? static_cast<long long>(0ULL - magnitude) : static_cast<long long>(magnitude);
+    return true;
+}
+
+bool ScenarioParser::fail(const std::string& expected, const std::string& found) {
+    error_->line = line_;
+    error_->message = "expected " + expected + (found.empty() ? "" : ", found '" + found + "'");
+    return false;
+}
+
+bool ScenarioParser::fail(const std::string& expected, const Tokens& tokens, std::size_t index) {
+    return fail(expected, word(tokens, index));
+}
+
+std::string ScenarioParser::word(const Tokens& tokens, std::size_t index) {
+    return index < tokens.size() ? tokens[index].text : "";
+}
+
+bool ScenarioParser::noMore(const Tokens& tokens, std::size_t count) {
+    if (tokens.size() > count) return fail("the end of the line", tokens[count].text);
+    return true;
+}
+
+bool ScenarioParser::hereDocument(const std::string& tag, std::string* text) {
+    for (std::size_t i = index_ + 1; i < lines_.size(); ++i) {
+        if (lines_[i] == tag) {
+            index_ = i;
+            return true;
+        }
+        *text += lines_[i] + lineEnd_;
+    }
+    return fail("a line '" + tag + "' that ends the setup file begun here");
+}
+
+bool ScenarioParser::readRelative(const std::string& name, std::string* bytes, std::string* why) {
+    std::string path = name;
+    const bool absolute = !path.empty() && (path[0] == '/' || path[0] == '\\' || (path.size() > 1 && path[1] == ':'));
+    if (!absolute && !baseDir_.empty()) path = baseDir_ + "/" + path;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        *why = "cannot read " + path;
+        return false;
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    *bytes = content.str();
+    return true;
+}
+
+bool ScenarioParser::parse(const std::string& content, std::vector<Command>* commands, ParseError* error) {
+    error_ = error;
+    lines_.clear();
+    std::size_t begin = 0;
+    while (begin <= content.size()) {
+        std::size_t end = content.find('\n', begin);
+        if (end == std::string::npos) end = content.size();
+        std::string line = content.substr(begin, end - begin);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines_.push_back(line);
+        begin = end + 1;
+    }
+    std::vector<std::size_t> open;  // repeats waiting for their end
+    for (index_ = 0; index_ < lines_.size(); ++index_) {
+        line_ = static_cast<int>(index_) + 1;
+        Tokens tokens;
+        std::string why;
+        if (!tokenize(lines_[index_], &tokens, &why)) return fail(why);
+        if (tokens.empty()) continue;
+        Command command;
+        command.line = line_;
+        command.source = sourceOf(lines_[index_]);
+        command.verb = tokens[0].quoted ? nullptr : findVerb(tokens[0].text);
+        if (!command.verb) return fail("a command (" + verbNames() + ")", tokens[0].text);
+        if (!command.verb->parse(*this, tokens, command)) return false;
+        switch (command.verb->kind) {
+        case Verb::Kind::ParseOnly:
+            continue;
+        case Verb::Kind::Repeat:
+            open.push_back(commands->size());
+            break;
+        case Verb::Kind::End:
+            if (open.empty()) return fail("a 'repeat N' before this 'end'");
+            command.jump = open.back();
+            (*commands)[open.back()].jump = commands->size();
+            open.pop_back();
+            break;
+        case Verb::Kind::Plain:
+            break;
+        }
+        commands->push_back(command);
+    }
+    if (!open.empty()) {
+        line_ = (*commands)[open.back()].line;
+        return fail("an 'end' for this 'repeat' before the end of the file");
+    }
+    return true;
+}
+
+}  // namespace orvane_sim

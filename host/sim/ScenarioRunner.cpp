@@ -1,0 +1,657 @@
+#include "ScenarioRunner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "Chart.h"
+#include "Doors.h"
+#include "Format.h"
+#include "Keys.h"
+#include "ScenarioParser.h"
+
+namespace orvane_sim {
+
+using orvane_host::formatDecimal;
+using orvane_host::formatInteger;
+using orvane_host::formatSeconds;
+using orvane_host::Host;
+
+namespace {
+
+std::string quote(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (u < 0x20 || u >= 0x7F) {
+            out += "\\x" + orvane_host::formatHex(u).substr(2);
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string join(const std::vector<std::string>& items) {
+    if (items.empty()) return "none";
+    std::string out;
+    for (const std::string& item : items) out += (out.empty() ? "" : " ") + item;
+    return out;
+}
+
+std::string modeText(double fps) { return fps > 0.0 ? "frame mode, " + formatDecimal(fps, 3) + " fps" : "exact mode"; }
+
+std::size_t editDistance(const std::string& a, const std::string& b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// "rockets_armed" for "sim/cockpit/weapons/rocket_armed": the nearest known
+// name, shortened to its last part when the folders are the same.
+std::string nearestName(const std::string& name, const std::vector<std::string>& known) {
+    std::string best;
+    std::size_t bestDistance = 4;  // farther than this is no suggestion
+    for (const std::string& candidate : known) {
+        const std::size_t d = editDistance(name, candidate);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = candidate;
+        }
+    }
+    if (best.empty()) return best;
+    const std::size_t slash = best.rfind('/');
+    if (slash != std::string::npos && name.compare(0, slash + 1, best, 0, slash + 1) == 0) return best.substr(slash + 1);
+    return best;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- The runner
+
+ScenarioRunner::ScenarioRunner(const Options& options, std::FILE* out, const std::string* iniFromCommandLine,
+                               const std::string& setupFileName)
+    : session_(options), out_(out), setupFileName_(setupFileName) {
+    if (iniFromCommandLine) {
+        iniBytes_ = *iniFromCommandLine;
+        iniFromCommandLine_ = true;
+    }
+    timeline_ = options.timeline;
+    watchDoors_ = timeline_ || !options.tracePath.empty() || !options.plotPath.empty();
+    keepSamples_ = !options.tracePath.empty() || !options.plotPath.empty();
+    handles_.assign(static_cast<std::size_t>(doorCount()), nullptr);
+    doors_.assign(static_cast<std::size_t>(doorCount()), 0);
+    direction_.assign(static_cast<std::size_t>(doorCount()), 0);
+    host().log.setEcho([this](const std::string& piece) { onLog(piece); });
+    host().loops.setCycleHook(&ScenarioRunner::onCycle, this);
+}
+
+ScenarioRunner::~ScenarioRunner() {
+    host().loops.setCycleHook(nullptr, nullptr);
+    host().log.setEcho(nullptr);
+}
+
+std::string ScenarioRunner::modeLine() const {
+    return modeText(session_.options().fps) + "; plug-in " + fileNameOf(session_.options().pluginPath) +
+           "; setup file " + setupFileName_;
+}
+
+int ScenarioRunner::run(const std::vector<Command>& commands) {
+    if (setupFileName_.empty())
+        setupFileName_ = session_.folder().hasAuthorsSetupFile() ? "Orvane.ini, as the simulator folder holds it" : "none";
+    say(modeLine());
+    std::string error;
+    if (!session_.folder().ok()) {
+        fatal(session_.folder().error());
+        return 2;
+    }
+    bool changesSetupFile = iniFromCommandLine_;
+    for (const Command& c : commands)
+        changesSetupFile = changesSetupFile || c.verb->run == runIni || c.verb->run == runIniAppend;
+    if (changesSetupFile && !session_.folder().mayChangeSetupFile(&error)) {
+        fatal(error);
+        return 2;
+    }
+    if (iniFromCommandLine_ && !writeSetupFile()) return 2;
+    if (!session_.load(&error)) {
+        fatal(error);
+        return 2;
+    }
+    sample(true);
+
+    std::vector<long long> remaining(commands.size(), 0);
+    for (std::size_t pc = 0; pc < commands.size(); ++pc) {
+        const Command& c = commands[pc];
+        if (c.verb->kind == Verb::Kind::Repeat) {
+            remaining[pc] = c.count;
+            if (quiet_ == 0) say(c.source);
+            if (remaining[pc] == 0) {
+                pc = c.jump;
+            } else {
+                ++quiet_;
+            }
+            continue;
+        }
+        if (c.verb->kind == Verb::Kind::End) {
+            if (--remaining[c.jump] > 0) {
+                pc = c.jump;
+            } else {
+                --quiet_;
+                if (quiet_ == 0) say("end of repeat " + formatInteger(commands[c.jump].count));
+            }
+            continue;
+        }
+        if (!c.verb->run(*this, c)) return 2;
+        afterCommand();
+    }
+    flushLog();
+    sample(true);
+    finishCharts();
+    long unexpected = 0;
+    for (const Fault& fault : faults_)
+        if (!fault.expected) ++unexpected;
+    say("result: " + formatInteger(passed_) + " expectation" + (passed_ == 1 ? "" : "s") + " met, " +
+        formatInteger(failed_) + " failed, " + formatInteger(unexpected) + " unexpected fault" +
+        (unexpected == 1 ? "" : "s"));
+    return (failed_ == 0 && unexpected == 0) ? 0 : 1;
+}
+
+void ScenarioRunner::emit(const std::string& line) {
+    std::fwrite(line.data(), 1, line.size(), out_);
+    std::fputc('\n', out_);
+}
+
+void ScenarioRunner::say(const std::string& text) { emit("[" + formatSeconds(host().loops.now()) + "] " + text); }
+
+void ScenarioRunner::echo(const std::string& text) {
+    if (quiet_ == 0) say(text);
+}
+
+bool ScenarioRunner::fatal(const std::string& message) {
+    say("error: " + message);
+    std::fprintf(stderr, "orvane-sim: %s\n", message.c_str());
+    return false;
+}
+
+void ScenarioRunner::pass(const Command& c, const std::string& detail) {
+    ++passed_;
+    if (quiet_ == 0) say("ok: " + c.source + (detail.empty() ? "" : " (" + detail + ")"));
+}
+
+void ScenarioRunner::failure(const Command& c, const std::string& got) {
+    ++failed_;
+    say("FAIL line " + formatInteger(c.line) + ": " + c.source + ": " + got);
+}
+
+void ScenarioRunner::warn(const Command& c, const std::string& text) {
+    say("warning: line " + formatInteger(c.line) + ": " + text);
+}
+
+void ScenarioRunner::overridden(const Command& c, const std::string& by) {
+    echo(by + " overrides line " + formatInteger(c.line) + " (" + c.source + ")");
+}
+
+bool ScenarioRunner::writeSetupFile() {
+    std::string error;
+    if (!session_.writeSetupFile(iniBytes_, &error)) return fatal(error);
+    return true;
+}
+
+void ScenarioRunner::onLog(const std::string& piece) {
+    pendingLog_ += piece;
+    std::size_t begin = 0, nl;
+    while ((nl = pendingLog_.find('\n', begin)) != std::string::npos) {
+        const std::string line = pendingLog_.substr(begin, nl - begin);
+        begin = nl + 1;
+        logLines_.push_back(line);
+        say("log: " + line);
+    }
+    pendingLog_.erase(0, begin);
+}
+
+void ScenarioRunner::flushLog() {
+    if (pendingLog_.empty()) return;
+    logLines_.push_back(pendingLog_);
+    say("log (no line feed at the end): " + pendingLog_);
+    pendingLog_.clear();
+}
+
+void ScenarioRunner::onCycle(void* context) { static_cast<ScenarioRunner*>(context)->observe(); }
+
+// What changed since the last look: faults, DataRefEditor's messages, doors.
+void ScenarioRunner::observe() {
+    const std::vector<std::string>& faults = host().faults.lines();
+    while (faultsSeen_ < faults.size()) addFault(faults[faultsSeen_++]);
+    const auto& editor = host().plugins.received(orvane_host::kDataRefEditor);
+    while (editorSeen_ < editor.size()) {
+        const auto& m = editor[editorSeen_++];
+        say("DataRefEditor received " + (m.hasName ? "dataref " + m.name : "message " + formatInteger(m.message)));
+    }
+    if (watchDoors_) sample(false);
+}
+
+void ScenarioRunner::addFault(const std::string& text) {
+    faults_.push_back(Fault{text, false});
+    say("fault: " + text);
+}
+
+bool ScenarioRunner::expectFault(const std::string& text) {
+    for (Fault& fault : faults_) {
+        if (!fault.expected && fault.text.find(text) != std::string::npos) {
+            fault.expected = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+void ScenarioRunner::resolveDoors() {
+    for (int i = 0; i < doorCount(); ++i) handles_[static_cast<std::size_t>(i)] = host().datarefs.find(doorDataRef(i));
+}
+
+int ScenarioRunner::readDoor(int i) {
+    void* handle = handles_[static_cast<std::size_t>(i)];
+    return handle ? host().datarefs.getInt(handle) : 0;
+}
+
+void ScenarioRunner::sample(bool force) {
+    if (!watchDoors_) return;
+    bool changed = false;
+    DoorSample s;
+    for (int i = 0; i < doorCount(); ++i) {
+        const int value = readDoor(i);
+        s.values[i] = value;
+        int& last = doors_[static_cast<std::size_t>(i)];
+        if (value != last) {
+            changed = true;
+            if (timeline_) doorEvent(i, last, value);
+            last = value;
+        }
+    }
+    if (keepSamples_ && (changed || force)) {
+        s.micros = std::llround(host().loops.now() * 1e6);
+        if (!samples_.empty() && samples_.back().micros == s.micros) samples_.back() = s;
+        else samples_.push_back(s);
+    }
+}
+
+void ScenarioRunner::doorEvent(int door, int before, int after) {
+    const int delta = after - before;
+    const std::string name = std::string("door ") + doorShortName(door) + ": ";
+    int& direction = direction_[static_cast<std::size_t>(door)];
+    if (delta != 1 && delta != -1) {
+        direction = 0;
+        say(name + "set to " + formatInteger(after));
+        return;
+    }
+    if (delta != direction) {
+        direction = delta;
+        say(name + (delta > 0 ? "opening from " : "closing from ") + formatInteger(before));
+    }
+    if (delta > 0 && after >= 99) {
+        direction = 0;
+        say(name + "open at " + formatInteger(after));
+    } else if (delta < 0 && after <= 0) {
+        direction = 0;
+        say(name + "closed at " + formatInteger(after));
+    }
+}
+
+void ScenarioRunner::afterCommand() {
+    observe();
+    if (host().plugin.state() != orvane_host::PluginState::Detached) resolveDoors();
+}
+
+void ScenarioRunner::finishCharts() {
+    const Options& options = session_.options();
+    std::string error;
+    if (!options.tracePath.empty() && !writeDoorTrace(options.tracePath, samples_, &error))
+        std::fprintf(stderr, "orvane-sim: %s\n", error.c_str());
+    if (!options.plotPath.empty() &&
+        !writeDoorChart(options.plotPath, samples_, std::llround(host().loops.now() * 1e6), &error))
+        std::fprintf(stderr, "orvane-sim: %s\n", error.c_str());
+}
+
+void ScenarioRunner::setTimeline(bool on) {
+    timeline_ = on;
+    if (timeline_ && !watchDoors_) {
+        watchDoors_ = true;
+        for (int i = 0; i < doorCount(); ++i) doors_[static_cast<std::size_t>(i)] = readDoor(i);
+    }
+}
+
+std::vector<std::string> ScenarioRunner::hotkeyList() {
+    std::vector<std::string> out;
+    for (const auto& hk : host().hotkeys.list()) out.push_back(describeKeyCombination(hk.key, hk.flags) + "=" + hk.description);
+    return out;
+}
+
+std::vector<std::string> ScenarioRunner::editorList() {
+    std::vector<std::string> out;
+    for (const auto& m : host().plugins.received(orvane_host::kDataRefEditor))
+        out.push_back(m.hasName ? m.name : "message " + formatInteger(m.message));
+    return out;
+}
+
+// ---------------------------------------------------------------- The verbs
+
+bool runIni(ScenarioRunner& r, const Command& c) {
+    if (r.iniFromCommandLine()) {
+        r.overridden(c, "--ini");
+        return true;
+    }
+    std::string error;
+    if (c.form == kIniNone) {
+        r.setupFile().clear();
+        if (!r.session().removeSetupFile(&error)) return r.fatal(error);
+        r.echo("setup file: none");
+        return true;
+    }
+    r.setupFile() = c.text;
+    r.echo("setup file: " + formatInteger(static_cast<long long>(c.text.size())) + " bytes");
+    return r.writeSetupFile();
+}
+
+bool runIniAppend(ScenarioRunner& r, const Command& c) {
+    if (r.iniFromCommandLine()) {
+        r.overridden(c, "--ini");
+        return true;
+    }
+    for (long long i = 0; i < c.count; ++i) r.setupFile() += c.text;
+    r.echo("setup file: " + formatInteger(static_cast<long long>(r.setupFile().size())) + " bytes");
+    return r.writeSetupFile();
+}
+
+bool runSystemPath(ScenarioRunner& r, const Command& c) {
+    r.session().useLongSystemPath(c.flag);
+    r.echo(c.source);
+    return true;
+}
+
+bool runEditor(ScenarioRunner& r, const Command& c) {
+    r.host().plugins.setPresent(orvane_host::kDataRefEditor, c.flag);
+    r.echo(c.flag ? "DataRefEditor present" : "DataRefEditor absent");
+    return true;
+}
+
+bool runFps(ScenarioRunner& r, const Command& c) {
+    if (r.options().fpsGiven) {
+        r.overridden(c, r.options().fps > 0.0 ? "--fps " + formatDecimal(r.options().fps, 3) : std::string("--exact"));
+        return true;
+    }
+    r.host().loops.setFrameRate(c.number);
+    r.echo(modeText(c.number));
+    return true;
+}
+
+bool runLoad(ScenarioRunner& r, const Command&) {
+    r.echo("load");
+    std::string error;
+    if (!r.session().load(&error)) return r.fatal(error);
+    return true;
+}
+
+bool runStart(ScenarioRunner& r, const Command&) {
+    r.echo("start");
+    Host& h = r.host();
+    const int result = h.plugin.start();
+    r.echo("XPluginStart returned " + formatInteger(result) + ": name " + quote(h.plugin.name()) + ", signature " +
+           quote(h.plugin.signature()));
+    return true;
+}
+
+bool runEnable(ScenarioRunner& r, const Command&) {
+    r.echo("enable");
+    r.echo("XPluginEnable returned " + formatInteger(r.host().plugin.enable()));
+    return true;
+}
+
+bool runDisable(ScenarioRunner& r, const Command&) {
+    r.echo("disable");
+    r.host().plugin.disable();
+    return true;
+}
+
+bool runStop(ScenarioRunner& r, const Command&) {
+    r.echo("stop");
+    r.host().plugin.stop();
+    r.observe();
+    for (const std::string& line : r.host().plugin.hygieneFaults()) r.host().faults.add(line);
+    return true;
+}
+
+bool runUnload(ScenarioRunner& r, const Command&) {
+    r.echo("unload");
+    r.observe();
+    r.session().unload();
+    return true;
+}
+
+bool runMessage(ScenarioRunner& r, const Command& c) {
+    const bool delivered = r.host().plugin.sendMessage(static_cast<int>(c.from), static_cast<int>(c.count),
+                                                       reinterpret_cast<void*>(static_cast<std::intptr_t>(c.value)));
+    r.echo("message " + formatInteger(c.count) + (c.count == 102 ? " (plane loaded)" : "") + " param " +
+           formatInteger(c.value) + " from " + formatInteger(c.from) + (delivered ? ": delivered" : ": not delivered"));
+    return true;
+}
+
+bool runRun(ScenarioRunner& r, const Command& c) {
+    if (c.form == kRunFrames) {
+        r.echo("run " + formatInteger(c.count) + " frames");
+        r.host().loops.runFrames(static_cast<long>(c.count));
+    } else {
+        r.echo("run " + formatDecimal(c.number, 6) + " s");
+        r.host().loops.runFor(c.number);
+    }
+    return true;
+}
+
+bool runPress(ScenarioRunner& r, const Command& c) {
+    std::string error;
+    const int fired = r.session().press(c.text, &error);
+    r.echo("press " + c.text + ": " +
+           (fired == 0 ? std::string("no hotkey") : formatInteger(fired) + (fired == 1 ? " hotkey" : " hotkeys")) +
+           " fired");
+    return true;
+}
+
+bool runSet(ScenarioRunner& r, const Command& c) {
+    Host& h = r.host();
+    const orvane_host::DataRefRead read = h.datarefs.readInt(c.name);
+    bool plugin = false;
+    for (const auto& ref : h.datarefs.list())
+        if (ref.name == c.name && ref.owner == orvane_host::DataRefOwner::Plugin) plugin = true;
+    if (read.exists && plugin) {
+        const orvane_host::WriteResult result = h.datarefs.writeInt(c.name, static_cast<int>(c.value));
+        r.echo("set " + wordFromDataRef(c.name) + " " + formatInteger(c.value) +
+               (result.ok ? std::string(": written") : ": refused, " + result.message));
+        return true;
+    }
+    if (!h.datarefs.known(c.name)) {
+        std::vector<std::string> known;
+        for (const auto& ref : h.datarefs.list()) known.push_back(ref.name);
+        const std::string suggestion = nearestName(c.name, known);
+        r.warn(c, "nothing reads " + c.name + (suggestion.empty() ? std::string() : "; did you mean " + suggestion + "?"));
+    }
+    h.datarefs.defineInt(c.name, static_cast<int>(c.value));
+    r.echo("set " + wordFromDataRef(c.name) + " " + formatInteger(c.value));
+    return true;
+}
+
+bool runExpect(ScenarioRunner& r, const Command& c) {
+    Host& h = r.host();
+    switch (c.form) {
+    case kExpectValue:
+    case kExpectRange:
+    case kExpectOrphaned: {
+        const orvane_host::DataRefRead read = h.datarefs.readInt(c.name);
+        if (!read.exists) {
+            r.failure(c, "no dataref named " + c.name);
+        } else if (c.form == kExpectOrphaned) {
+            if (read.orphaned) r.pass(c, "reads 0");
+            else r.failure(c, "it is live, value " + formatInteger(read.value));
+        } else if (!read.orphaned && !read.readable) {
+            r.failure(c, read.message);
+        } else {
+            // An orphaned dataref reads 0, as it does in the simulator.
+            const long long value = read.orphaned ? 0 : read.value;
+            const bool ok = c.form == kExpectValue ? value == c.value : (value >= c.value && value <= c.value2);
+            const std::string got = formatInteger(value) + (read.orphaned ? ", orphaned" : "");
+            if (ok) r.pass(c, c.form == kExpectRange || read.orphaned ? got : "");
+            else r.failure(c, "got " + got);
+        }
+        return true;
+    }
+    case kExpectLog:
+    case kExpectNoLog: {
+        bool found = false;
+        for (const std::string& line : r.logLines()) found = found || line == c.text;
+        if (found == (c.form == kExpectLog)) r.pass(c, "");
+        else r.failure(c, found ? "the log has that line" : "the log has no such line");
+        return true;
+    }
+    case kExpectFault:
+        if (r.expectFault(c.text)) r.pass(c, "");
+        else r.failure(c, "no unexpected fault says that");
+        return true;
+    case kExpectHotkeys: {
+        const std::vector<std::string> got = r.hotkeyList();
+        if (got == c.list) r.pass(c, "");
+        else r.failure(c, "registered: " + join(got));
+        return true;
+    }
+    case kExpectEditor: {
+        const std::vector<std::string> got = r.editorList();
+        if (got == c.list) r.pass(c, formatInteger(static_cast<long long>(got.size())) + " received");
+        else r.failure(c, "received: " + join(got));
+        return true;
+    }
+    }
+    return true;
+}
+
+bool runShow(ScenarioRunner& r, const Command& c) {
+    Host& h = r.host();
+    if (c.text == "doors") {
+        std::string line = "doors:";
+        for (int i = 0; i < doorCount(); ++i) {
+            const orvane_host::DataRefRead read = h.datarefs.readInt(doorDataRef(i));
+            line += std::string(" ") + doorShortName(i) + " " +
+                    (read.ok() ? formatInteger(read.value) : read.orphaned ? "0 (orphaned)" : "-");
+        }
+        r.say(line);
+    } else if (c.text == "hotkeys") {
+        r.say("hotkeys: " + join(r.hotkeyList()));
+    } else if (c.text == "datarefs") {
+        for (const auto& ref : h.datarefs.list()) {
+            const bool plugin = ref.owner == orvane_host::DataRefOwner::Plugin;
+            const std::string state = ref.state == orvane_host::DataRefState::Live       ? "live"
+                                      : ref.state == orvane_host::DataRefState::Orphaned ? "orphaned"
+                                                                                         : "unregistered";
+            std::string line = "dataref " + ref.name + ": ";
+            if (plugin) {
+                line += "plug-in's, type " + formatInteger(ref.accessors.type) + ", " +
+                        (ref.accessors.writable ? "writable" : "read-only") + ", " + state;
+            } else {
+                line += "simulator's, value " + formatInteger(ref.hostValue);
+            }
+            r.say(line);
+        }
+    } else if (c.text == "editor") {
+        r.say("DataRefEditor has received: " + join(r.editorList()));
+    } else {
+        const auto loops = h.loops.list();
+        r.say("flight loops: " + formatInteger(static_cast<long long>(loops.size())));
+        for (const auto& loop : loops)
+            r.say("  flight loop #" + formatInteger(loop.number) + ": " + h.loops.describeDue(loop) + ", " +
+                  formatInteger(loop.calls) + " calls");
+    }
+    return true;
+}
+
+bool runTimeline(ScenarioRunner& r, const Command& c) {
+    r.setTimeline(c.flag);
+    r.echo(c.flag ? "timeline on" : "timeline off");
+    return true;
+}
+
+// ---------------------------------------------------------------- A scenario file
+
+namespace {
+
+std::string directoryOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+bool readFile(const std::string& path, std::string* out) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    char buffer[65536];
+    std::size_t n;
+    out->clear();
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) out->append(buffer, n);
+    const bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
+}
+
+// How the transcript's first line names the setup file.
+std::string setupFileName(const Options& options, const std::vector<Command>& commands) {
+    if (!options.iniPath.empty()) return fileNameOf(options.iniPath);
+    for (const Command& c : commands) {
+        if (c.verb->run == runIniAppend) return "from the scenario (line " + formatInteger(c.line) + ")";
+        if (c.verb->run != runIni) continue;
+        if (c.form == kIniNone) return "none";
+        if (!c.name.empty()) return fileNameOf(c.name);
+        return "from the scenario (line " + formatInteger(c.line) + ")";
+    }
+    return std::string();  // what the simulator folder holds
+}
+
+}  // namespace
+
+int runScenarioFile(const std::string& path, const Options& options, std::FILE* out) {
+    std::string content;
+    if (!readFile(path, &content)) {
+        std::fprintf(stderr, "orvane-sim: cannot read the scenario %s\n", path.c_str());
+        return 2;
+    }
+    std::vector<Command> commands;
+    ParseError error;
+    ScenarioParser parser(directoryOf(path));
+    if (!parser.parse(content, &commands, &error)) {
+        std::fprintf(stderr, "%s:%d: %s\n", path.c_str(), error.line, error.message.c_str());
+        return 2;
+    }
+    std::string iniBytes;
+    if (!options.iniPath.empty() && !readFile(options.iniPath, &iniBytes)) {
+        std::fprintf(stderr, "orvane-sim: cannot read the setup file %s\n", options.iniPath.c_str());
+        return 2;
+    }
+    ScenarioRunner runner(options, out, options.iniPath.empty() ? nullptr : &iniBytes,
+                          setupFileName(options, commands));
+    const int status = runner.run(commands);
+    std::fflush(out);
+    return status;
+}
+
+}  // namespace orvane_sim

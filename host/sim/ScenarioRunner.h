@@ -1,0 +1,115 @@
+// Plays parsed scenario lines against a session and writes the transcript:
+// one line per event, "[2.700] press M: 1 hotkey fired", the same text on
+// every platform (times from whole milliseconds, no path of a temporary
+// simulator folder).
+#ifndef ORVANE_SIM_SCENARIORUNNER_H
+#define ORVANE_SIM_SCENARIORUNNER_H
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Scenario.h"
+
+namespace orvane_sim {
+
+class ScenarioRunner {
+public:
+    // `iniFromCommandLine`: the bytes of --ini, which win over the
+    // scenario's own ini lines; `setupFileName` names the setup file in the
+    // transcript's first line.
+    ScenarioRunner(const Options& options, std::FILE* out, const std::string* iniFromCommandLine,
+                   const std::string& setupFileName);
+    ~ScenarioRunner();
+    ScenarioRunner(const ScenarioRunner&) = delete;
+    ScenarioRunner& operator=(const ScenarioRunner&) = delete;
+
+    int run(const std::vector<Command>& commands);
+
+    // For the verbs' run functions.
+    Session& session() { return session_; }
+    orvane_host::Host& host() { return session_.host(); }
+    const Options& options() const { return session_.options(); }
+    void say(const std::string& text);
+    // Echo of a command: not for the commands inside a repeat.
+    void echo(const std::string& text);
+    // Stops the run: exit status 2.
+    bool fatal(const std::string& message);
+    void pass(const Command& c, const std::string& detail);
+    void failure(const Command& c, const std::string& got);
+    void warn(const Command& c, const std::string& text);
+    // The setup file's bytes as the scenario has built them so far.
+    std::string& setupFile() { return iniBytes_; }
+    bool writeSetupFile();
+    bool iniFromCommandLine() const { return iniFromCommandLine_; }
+    // A scenario line that the command line overrides, said once in the transcript.
+    void overridden(const Command& c, const std::string& by);
+    const std::vector<std::string>& logLines() const { return logLines_; }
+    bool expectFault(const std::string& text);
+    void observe();
+    void setTimeline(bool on);
+    std::vector<std::string> hotkeyList();
+    std::vector<std::string> editorList();
+
+private:
+    struct Fault {
+        std::string text;
+        bool expected = false;
+    };
+
+    void emit(const std::string& line);
+    void onLog(const std::string& piece);
+    void flushLog();
+    static void onCycle(void* context);
+    void addFault(const std::string& text);
+    void resolveDoors();
+    int readDoor(int door);
+    void sample(bool force);
+    void doorEvent(int door, int before, int after);
+    void afterCommand();
+    void finishCharts();
+    std::string modeLine() const;
+
+    Session session_;
+    std::FILE* out_;
+    std::string iniBytes_;
+    bool iniFromCommandLine_ = false;
+    std::string setupFileName_;
+    bool timeline_ = false;
+    bool watchDoors_ = false;
+    bool keepSamples_ = false;
+    int quiet_ = 0;
+    long long passed_ = 0, failed_ = 0;
+    std::string pendingLog_;
+    std::vector<std::string> logLines_;
+    std::vector<Fault> faults_;
+    std::size_t faultsSeen_ = 0, editorSeen_ = 0;
+    std::vector<void*> handles_;
+    std::vector<int> doors_;
+    std::vector<int> direction_;
+    std::vector<struct DoorSample> samples_;
+};
+
+// The verbs' run functions (the table is in Verbs.cpp).
+bool runIni(ScenarioRunner& r, const Command& c);
+bool runIniAppend(ScenarioRunner& r, const Command& c);
+bool runSystemPath(ScenarioRunner& r, const Command& c);
+bool runEditor(ScenarioRunner& r, const Command& c);
+bool runFps(ScenarioRunner& r, const Command& c);
+bool runLoad(ScenarioRunner& r, const Command& c);
+bool runStart(ScenarioRunner& r, const Command& c);
+bool runEnable(ScenarioRunner& r, const Command& c);
+bool runDisable(ScenarioRunner& r, const Command& c);
+bool runStop(ScenarioRunner& r, const Command& c);
+bool runUnload(ScenarioRunner& r, const Command& c);
+bool runMessage(ScenarioRunner& r, const Command& c);
+bool runRun(ScenarioRunner& r, const Command& c);
+bool runPress(ScenarioRunner& r, const Command& c);
+bool runSet(ScenarioRunner& r, const Command& c);
+bool runExpect(ScenarioRunner& r, const Command& c);
+bool runShow(ScenarioRunner& r, const Command& c);
+bool runTimeline(ScenarioRunner& r, const Command& c);
+
+}  // namespace orvane_sim
+
+#endif  // ORVANE_SIM_SCENARIORUNNER_H

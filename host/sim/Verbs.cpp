@@ -1,0 +1,300 @@
+// The scenario language: one row a verb, in the order the documentation
+// lists them, and each verb's parse function. The run functions are in
+// ScenarioRunner.cpp.
+#include <climits>
+
+#include "Doors.h"
+#include "Keys.h"
+#include "ScenarioParser.h"
+#include "ScenarioRunner.h"
+
+namespace orvane_sim {
+
+namespace {
+
+using P = ScenarioParser;
+
+bool onOff(P& p, const Tokens& t, Command& c, const char* on, const char* off) {
+    const std::string w = P::word(t, 1);
+    if (w != on && w != off) return p.fail(std::string("'") + on + "' or '" + off + "' after '" + t[0].text + "'", w);
+    c.flag = w == on;
+    return p.noMore(t, 2);
+}
+
+bool parseIni(P& p, const Tokens& t, Command& c) {
+    if (t.size() < 2) return p.fail("a file name, 'none', '<<END' or a quoted text after 'ini'");
+    const std::string arg = t[1].text;
+    if (!t[1].quoted && arg == "none") {
+        c.form = kIniNone;
+        return p.noMore(t, 2);
+    }
+    if (!p.noMore(t, 2)) return false;
+    if (t[1].quoted) {
+        c.text = arg;
+        return true;
+    }
+    if (arg.compare(0, 2, "<<") == 0) {
+        const std::string tag = arg.substr(2);
+        if (tag.empty()) return p.fail("a closing word right after '<<', such as <<END", arg);
+        return p.hereDocument(tag, &c.text);
+    }
+    std::string why;
+    if (!p.readRelative(arg, &c.text, &why)) return p.fail("a setup file that can be read", arg);
+    c.name = arg;
+    return true;
+}
+
+bool parseIniAppend(P& p, const Tokens& t, Command& c) {
+    if (t.size() < 2 || !t[1].quoted) return p.fail("a quoted text after 'ini-append'", t, 1);
+    c.text = t[1].text;
+    c.count = 1;
+    if (t.size() > 2) {
+        const std::string times = t[2].text;
+        if (times.size() < 2 || times[0] != 'x' || !parseInteger(times.substr(1), &c.count) || c.count < 1)
+            return p.fail("a repeat count such as x300 after the text", times);
+        return p.noMore(t, 3);
+    }
+    return true;
+}
+
+bool parseIniLineEnd(P& p, const Tokens& t, Command&) {
+    static const char* const kNames[] = {"lf", "cr", "crlf", "lfcr"};
+    static const char* const kBytes[] = {"\n", "\r", "\r\n", "\n\r"};
+    for (int i = 0; i < 4; ++i) {
+        if (P::word(t, 1) == kNames[i]) {
+            p.setLineEnd(kBytes[i]);
+            return p.noMore(t, 2);
+        }
+    }
+    return p.fail("lf, cr, crlf or lfcr after 'ini-line-end'", t, 1);
+}
+
+bool parseSystemPath(P& p, const Tokens& t, Command& c) { return onOff(p, t, c, "long", "normal"); }
+bool parsePresence(P& p, const Tokens& t, Command& c) { return onOff(p, t, c, "present", "absent"); }
+bool parseTimeline(P& p, const Tokens& t, Command& c) { return onOff(p, t, c, "on", "off"); }
+
+bool parseFps(P& p, const Tokens& t, Command& c) {
+    if (!parseNumber(P::word(t, 1), &c.number) || !(c.number > 0.0) || c.number > 100000.0)
+        return p.fail("a frame rate such as 60 (above 0, at most 100000) after 'fps'", t, 1);
+    return p.noMore(t, 2);
+}
+
+bool parseBare(P& p, const Tokens& t, Command&) { return p.noMore(t, 1); }
+
+bool parseMessage(P& p, const Tokens& t, Command& c) {
+    std::size_t i = 1;
+    const std::string what = P::word(t, i++);
+    if (what == "plane-loaded") {
+        c.count = 102;
+        long long index = 0;
+        if (i < t.size() && parseInteger(t[i].text, &index)) {
+            c.value = index;
+            ++i;
+        }
+    } else if (parseInteger(what, &c.count)) {
+        if (c.count < INT_MIN || c.count > INT_MAX) return p.fail("a message number that fits in 32 bits", what);
+        if (P::word(t, i) == "param") {
+            if (!parseInteger(P::word(t, i + 1), &c.value))
+                return p.fail("a whole number of at most 64 bits after 'param'", t, i + 1);
+            i += 2;
+        }
+    } else {
+        return p.fail("'plane-loaded' or a message number after 'message'", what);
+    }
+    if (P::word(t, i) == "from") {
+        if (!parseInteger(P::word(t, i + 1), &c.from) || c.from < INT_MIN || c.from > INT_MAX)
+            return p.fail("a plug-in id after 'from'", t, i + 1);
+        i += 2;
+    }
+    return p.noMore(t, i);
+}
+
+bool parseRun(P& p, const Tokens& t, Command& c) {
+    std::string what = P::word(t, 1);
+    if (t.size() >= 3 && (t[2].text == "frames" || t[2].text == "frame")) {
+        if (!parseInteger(what, &c.count) || c.count < 0 || c.count > 100000000)
+            return p.fail("a whole number of frames (0 to 100000000) before 'frames'", what);
+        c.form = kRunFrames;
+        return p.noMore(t, 3);
+    }
+    if (!what.empty() && what.back() == 's') what.pop_back();
+    if (!parseNumber(what, &c.number) || c.number < 0.0 || c.number > 1e7)
+        return p.fail("a time such as 2.5s or a frame count such as '30 frames' after 'run'", t, 1);
+    return p.noMore(t, 2);
+}
+
+bool parsePress(P& p, const Tokens& t, Command& c) {
+    if (t.size() < 2) return p.fail("a key combination such as SHIFT+CONTROL+F5 after 'press'");
+    unsigned char key = 0;
+    int flags = 0;
+    std::string why;
+    if (!parseKeyCombination(t[1].text, &key, &flags, &why)) return p.fail(why);
+    c.text = t[1].text;
+    return p.noMore(t, 2);
+}
+
+bool parseSet(P& p, const Tokens& t, Command& c) {
+    if (t.size() < 2) return p.fail("a dataref name after 'set'");
+    c.name = dataRefFromWord(t[1].text);
+    if (!parseInteger(P::word(t, 2), &c.value) || c.value < INT_MIN || c.value > INT_MAX)
+        return p.fail("a whole number that fits in 32 bits after the dataref name", t, 2);
+    return p.noMore(t, 3);
+}
+
+}  // namespace
+
+namespace {
+
+bool parseExpect(P& p, const Tokens& t, Command& c) {
+    const std::string what = P::word(t, 1);
+    if (what == "log" || what == "no-log" || what == "fault") {
+        c.form = what == "log" ? kExpectLog : what == "no-log" ? kExpectNoLog : kExpectFault;
+        if (t.size() < 3 || !t[2].quoted)
+            return p.fail(what == "fault" ? "a quoted part of a fault line after 'expect fault'"
+                                          : "a quoted log line after 'expect " + what + "'",
+                          t, 2);
+        c.text = t[2].text;
+        return p.noMore(t, 3);
+    }
+    if (what == "hotkeys" || what == "editor") {
+        c.form = what == "hotkeys" ? kExpectHotkeys : kExpectEditor;
+        if (t.size() < 3) return p.fail("'none' or a list after 'expect " + what + "'");
+        for (std::size_t i = 2; i < t.size(); ++i) {
+            const std::string& item = t[i].text;
+            if (item == "none" && t.size() == 3) break;
+            if (c.form == kExpectHotkeys) {
+                const std::size_t eq = item.find('=');
+                if (eq == std::string::npos)
+                    return p.fail("hotkeys written COMBINATION=DESCRIPTION, such as SHIFT+F5=00", item);
+                unsigned char key = 0;
+                int flags = 0;
+                std::string why;
+                if (!parseKeyCombination(item.substr(0, eq), &key, &flags, &why)) return p.fail(why);
+                c.list.push_back(describeKeyCombination(key, flags) + "=" + item.substr(eq + 1));
+            } else if (item == "doors") {
+                for (int d = 0; d < doorCount(); ++d) c.list.push_back(doorDataRef(d));
+            } else {
+                c.list.push_back(dataRefFromWord(item));
+            }
+        }
+        return true;
+    }
+    if (what.empty()) return p.fail("a dataref, log, no-log, fault, hotkeys or editor after 'expect'");
+    c.name = dataRefFromWord(what);
+    const std::string relation = P::word(t, 2);
+    if (relation == "orphaned") {
+        c.form = kExpectOrphaned;
+        return p.noMore(t, 3);
+    }
+    if (relation == "=") {
+        c.form = kExpectValue;
+        if (!parseInteger(P::word(t, 3), &c.value)) return p.fail("a whole number after '='", t, 3);
+        return p.noMore(t, 4);
+    }
+    if (relation == "in") {
+        c.form = kExpectRange;
+        const std::string range = P::word(t, 3);
+        const std::size_t dots = range.find("..");
+        if (dots == std::string::npos || !parseInteger(range.substr(0, dots), &c.value) ||
+            !parseInteger(range.substr(dots + 2), &c.value2) || c.value > c.value2)
+            return p.fail("a range such as 10..20 after 'in'", range);
+        return p.noMore(t, 4);
+    }
+    return p.fail("'= VALUE', 'in LOW..HIGH' or 'orphaned' after the dataref name", relation);
+}
+
+bool parseShow(P& p, const Tokens& t, Command& c) {
+    c.text = P::word(t, 1);
+    if (c.text != "doors" && c.text != "hotkeys" && c.text != "loops" && c.text != "editor" && c.text != "datarefs")
+        return p.fail("doors, hotkeys, loops, datarefs or editor after 'show'", c.text);
+    return p.noMore(t, 2);
+}
+
+bool parseRepeat(P& p, const Tokens& t, Command& c) {
+    if (!parseInteger(P::word(t, 1), &c.count) || c.count < 0) return p.fail("a repeat count after 'repeat'", t, 1);
+    return p.noMore(t, 2);
+}
+
+using K = Verb::Kind;
+
+}  // namespace
+
+const Verb kVerbs[] = {
+    {"ini", "FILE | <<END ... END | \"TEXT\" | none",
+     "the setup file: FILE (relative to the scenario), the lines up to END, TEXT (escapes \\n \\r \\t \\\\ \\\" "
+     "\\xHH), or none",
+     K::Plain, parseIni, runIni},
+    {"ini-append", "\"TEXT\" [xN]", "append TEXT (N times) to the setup file", K::Plain, parseIniAppend,
+     runIniAppend},
+    {"ini-line-end", "lf | cr | crlf | lfcr", "the line end of the following ini <<END blocks", K::ParseOnly,
+     parseIniLineEnd, nullptr},
+    {"system-path", "long | normal", "a simulator folder path too long for the plug-in, or the real one", K::Plain,
+     parseSystemPath, runSystemPath},
+    {"editor", "present | absent", "DataRefEditor loaded or not (it records what it is sent)", K::Plain,
+     parsePresence, runEditor},
+    {"fps", "N", "frame mode at N frames a second: flight loops only at frames, each at most once a frame",
+     K::Plain, parseFps, runFps},
+    {"exact", "", "exact mode: each flight loop at its own due time, a timing X-Plane never has", K::Plain,
+     parseBare, runFps},
+    {"load", "", "load the plug-in library again after an unload", K::Plain, parseBare, runLoad},
+    {"start", "", "XPluginStart; it can follow a stop", K::Plain, parseBare, runStart},
+    {"enable", "", "XPluginEnable", K::Plain, parseBare, runEnable},
+    {"disable", "", "XPluginDisable", K::Plain, parseBare, runDisable},
+    {"stop", "", "XPluginStop; a flight loop or hotkey left registered after it is a fault", K::Plain, parseBare,
+     runStop},
+    {"unload", "", "unload the library: its datarefs are orphaned and read 0", K::Plain, parseBare, runUnload},
+    {"message", "plane-loaded [INDEX] | N [param P] [from ID]",
+     "the aircraft-loaded message (102) for the user's aircraft or INDEX, or any message number", K::Plain,
+     parseMessage, runMessage},
+    {"run", "2.5s | 30 frames", "run the clock", K::Plain, parseRun, runRun},
+    {"press", "COMBINATION",
+     "press a key combination: modifier and key names as in the setup file (SHIFT+CONTROL+F5), or a key code 0xNN",
+     K::Plain, parsePress, runPress},
+    {"set", "DATAREF VALUE",
+     "set a simulator dataref (sim/cockpit/weapons/rockets_armed); a write to the plug-in's read-only datarefs is "
+     "refused and reported",
+     K::Plain, parseSet, runSet},
+    {"expect",
+     "DATAREF = V | DATAREF in A..B | DATAREF orphaned | log \"LINE\" | no-log \"LINE\" | hotkeys none|COMBINATION=DESCRIPTION... "
+     "| editor none|doors|DATAREF... | fault \"TEXT\"",
+     "a dataref's value; a whole log line or its absence; the registered hotkeys in order; what DataRefEditor "
+     "received; a fault that says TEXT (then not counted against the run)",
+     K::Plain, parseExpect, runExpect},
+    {"show", "doors | hotkeys | loops | datarefs | editor", "print the current state", K::Plain, parseShow, runShow},
+    {"timeline", "on | off", "print each door's movements as they happen, from here", K::Plain, parseTimeline,
+     runTimeline},
+    {"repeat", "N", "run the lines up to the matching end N times (they are not echoed)", K::Repeat, parseRepeat,
+     nullptr},
+    {"end", "", "ends a repeat", K::End, parseBare, nullptr},
+};
+const int kVerbCount = sizeof kVerbs / sizeof kVerbs[0];
+
+std::string verbNames() {
+    std::string out;
+    for (int i = 0; i < kVerbCount; ++i) out += std::string(i ? ", " : "") + kVerbs[i].name;
+    return out;
+}
+
+std::string verbHelp() {
+    std::string out;
+    for (int i = 0; i < kVerbCount; ++i) {
+        std::string usage = std::string("  ") + kVerbs[i].name;
+        if (*kVerbs[i].arguments) usage += std::string(" ") + kVerbs[i].arguments;
+        out += usage + "\n      " + kVerbs[i].help + "\n";
+    }
+    return out;
+}
+
+std::string verbTable() {
+    std::string out = "| verb | arguments | does |\n|---|---|---|\n";
+    for (int i = 0; i < kVerbCount; ++i) {
+        std::string arguments = kVerbs[i].arguments;
+        std::string escaped;
+        for (char ch : arguments) escaped += ch == '|' ? std::string("\\|") : std::string(1, ch);
+        out += std::string("| `") + kVerbs[i].name + "` | " + (escaped.empty() ? "" : "`" + escaped + "`") + " | " +
+               kVerbs[i].help + " |\n";
+    }
+    return out;
+}
+
+}  // namespace orvane_sim

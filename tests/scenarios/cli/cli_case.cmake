@@ -1,0 +1,78 @@
+cmake_minimum_required(VERSION 3.20)
+# Runs orvane-sim once as a case file says and compares what it printed, how
+# it exited and what the simulator folder holds afterwards with NAME.out.
+#
+#   -DCASE=dir/NAME.case -DSIM=... [-DWINE=...] -DPLUGIN=... -DVERSION_HEADER=...
+#   -DWORK=folder -DEXPECTED=NAME.out -DOUTPUT=file
+#
+# A case file has one directive a line ('#' starts a comment):
+#   author-file TEXT       an Orvane.ini of the author's in the simulator folder
+#   author-backup TEXT     and an Orvane.ini.bak beside it
+#   args ARG...            orvane-sim's arguments; @PLUGIN@ is the plug-in,
+#                          @DIR@ the simulator folder, @HERE@ this folder
+# TEXT may hold \n. The output is standard output, "-- stderr", standard
+# error, "-- exit status N", then the setup file and its backup as they are
+# after the run. @DIR@, @HERE@ and @VERSION@ stand for the simulator folder,
+# this folder and the version.
+file(REMOVE_RECURSE ${WORK})
+set(_ini_dir ${WORK}/Resources/plugins/Orvane)
+get_filename_component(_here ${CASE} DIRECTORY)
+file(STRINGS ${CASE} _lines)
+set(_args)
+foreach(_line IN LISTS _lines)
+    if(_line MATCHES "^#" OR _line STREQUAL "")
+        continue()
+    endif()
+    string(REGEX MATCH "^([a-z-]+) ?(.*)$" _ ${_line})
+    set(_what ${CMAKE_MATCH_1})
+    set(_rest "${CMAKE_MATCH_2}")
+    string(REPLACE "\\n" "\n" _text "${_rest}")
+    if(_what STREQUAL "author-file")
+        file(WRITE ${_ini_dir}/Orvane.ini "${_text}")
+    elseif(_what STREQUAL "author-backup")
+        file(WRITE ${_ini_dir}/Orvane.ini.bak "${_text}")
+    elseif(_what STREQUAL "args")
+        string(REPLACE "@PLUGIN@" "${PLUGIN}" _rest "${_rest}")
+        string(REPLACE "@DIR@" "${WORK}" _rest "${_rest}")
+        string(REPLACE "@HERE@" "${_here}" _rest "${_rest}")
+        separate_arguments(_args UNIX_COMMAND "${_rest}")
+    else()
+        message(FATAL_ERROR "${CASE}: unknown directive '${_what}'")
+    endif()
+endforeach()
+
+execute_process(COMMAND ${WINE} ${SIM} ${_args}
+                WORKING_DIRECTORY ${_here}
+                OUTPUT_VARIABLE _stdout
+                ERROR_VARIABLE _stderr
+                RESULT_VARIABLE _status)
+set(_text "${_stdout}-- stderr\n${_stderr}-- exit status ${_status}\n")
+foreach(_file Orvane.ini Orvane.ini.bak)
+    if(EXISTS ${_ini_dir}/${_file})
+        file(READ ${_ini_dir}/${_file} _content)
+        string(APPEND _text "-- ${_file}:\n${_content}\n")
+    else()
+        string(APPEND _text "-- ${_file}: none\n")
+    endif()
+endforeach()
+file(STRINGS ${VERSION_HEADER} _version_line REGEX "define ORVANE_VERSION ")
+string(REGEX REPLACE ".*\"(.*)\".*" "\\1" _version "${_version_line}")
+string(REPLACE "${WORK}" "@DIR@" _text "${_text}")
+string(REPLACE "${_here}" "@HERE@" _text "${_text}")
+string(REPLACE "${_version}" "@VERSION@" _text "${_text}")
+get_filename_component(_out_dir ${OUTPUT} DIRECTORY)
+file(MAKE_DIRECTORY ${_out_dir})
+file(WRITE ${OUTPUT} "${_text}")
+
+if("$ENV{ORVANE_UPDATE_SCENARIOS}" STREQUAL "1")
+    file(COPY_FILE ${OUTPUT} ${EXPECTED})
+    return()
+endif()
+if(NOT EXISTS ${EXPECTED})
+    message(FATAL_ERROR "no expected output ${EXPECTED}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUTPUT} ${EXPECTED} RESULT_VARIABLE _differs)
+if(_differs)
+    execute_process(COMMAND diff -u ${EXPECTED} ${OUTPUT} OUTPUT_VARIABLE _diff)
+    message(FATAL_ERROR "the output differs from ${EXPECTED}:\n${_diff}")
+endif()
