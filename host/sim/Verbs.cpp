@@ -226,7 +226,7 @@ const Verb kVerbs[] = {
      K::Plain, parseIni, runIni},
     {"ini-append", "\"TEXT\" [xN]", "append TEXT (N times) to the setup file", K::Plain, parseIniAppend,
      runIniAppend},
-    {"ini-line-end", "lf | cr | crlf | lfcr", "the line end of the following ini <<END blocks", K::ParseOnly,
+    {"ini-line-end", "lf | cr | crlf | lfcr", "the line end written after each line of the following ini blocks", K::ParseOnly,
      parseIniLineEnd, nullptr},
     {"system-path", "long | normal", "a simulator folder path too long for the plug-in, or the real one", K::Plain,
      parseSystemPath, runSystemPath},
