@@ -1,10 +1,10 @@
 #include "ScenarioParser.h"
 
+#include "Files.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace orvane_sim {
 
@@ -187,15 +187,7 @@ bool ScenarioParser::readRelative(const std::string& name, std::string* bytes, s
     std::string path = name;
     const bool absolute = !path.empty() && (path[0] == '/' || path[0] == '\\' || (path.size() > 1 && path[1] == ':'));
     if (!absolute && !baseDir_.empty()) path = baseDir_ + "/" + path;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *why = "cannot read " + path;
-        return false;
-    }
-    std::ostringstream content;
-    content << in.rdbuf();
-    *bytes = content.str();
-    return true;
+    return readUserFile(path, bytes, why);
 }
 
 bool ScenarioParser::parse(const std::string& content, std::vector<Command>* commands, ParseError* error) {

@@ -6,6 +6,7 @@
 
 #include "Chart.h"
 #include "Doors.h"
+#include "Files.h"
 #include "Format.h"
 #include "Keys.h"
 #include "ScenarioParser.h"
@@ -375,6 +376,11 @@ bool runIniAppend(ScenarioRunner& r, const Command& c) {
         r.overridden(c, "--ini");
         return true;
     }
+    const double size = static_cast<double>(r.setupFile().size()) +
+                        static_cast<double>(c.text.size()) * static_cast<double>(c.count);
+    if (size > kMaxInputFileBytes)
+        return r.fatal("line " + formatInteger(c.line) + " would make the setup file " + describeSize(size) +
+                       ", more than the " + describeSize(kMaxInputFileBytes) + " orvane-sim writes at most");
     for (long long i = 0; i < c.count; ++i) r.setupFile() += c.text;
     r.echo("setup file: " + formatInteger(static_cast<long long>(r.setupFile().size())) + " bytes");
     return r.writeSetupFile();
@@ -602,16 +608,34 @@ std::string directoryOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-bool readFile(const std::string& path, std::string* out) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    char buffer[65536];
-    std::size_t n;
-    out->clear();
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) out->append(buffer, n);
-    const bool ok = !std::ferror(file);
-    std::fclose(file);
-    return ok;
+// The frames (or, in exact mode, flight-loop cycles at the door loops' 100
+// a second) a scenario would run, repeats multiplied out. Far beyond what
+// any check needs, it would run for hours: refused before anything runs.
+constexpr double kMaxFrames = 1e10;
+
+bool withinRunBound(const std::vector<Command>& commands, const Options& options, std::string* why) {
+    double fps = options.fps;
+    double frames = 0.0, seconds = 0.0;
+    std::vector<double> multiplier{1.0};
+    for (const Command& c : commands) {
+        if (c.verb->kind == Verb::Kind::Repeat) {
+            multiplier.push_back(multiplier.back() * static_cast<double>(c.count));
+        } else if (c.verb->kind == Verb::Kind::End) {
+            multiplier.pop_back();
+        } else if (c.verb->run == runFps && !options.fpsGiven) {
+            fps = c.number;
+        } else if (c.verb->run == runRun) {
+            const double rate = fps > 0.0 ? fps : 100.0;
+            const double runSeconds = c.form == kRunFrames ? static_cast<double>(c.count) / rate : c.number;
+            seconds += multiplier.back() * runSeconds;
+            frames += multiplier.back() * runSeconds * rate;
+        }
+    }
+    if (frames <= kMaxFrames) return true;
+    *why = "it would run " + formatDecimal(seconds, 0) + " s of simulated time, " + formatDecimal(frames, 0) +
+           " frames, more than the " + formatDecimal(kMaxFrames, 0) +
+           " frames (about half an hour of this machine's time) that orvane-sim runs at most";
+    return false;
 }
 
 // How the transcript's first line names the setup file.
@@ -630,9 +654,9 @@ std::string setupFileName(const Options& options, const std::vector<Command>& co
 }  // namespace
 
 int runScenarioFile(const std::string& path, const Options& options, std::FILE* out) {
-    std::string content;
-    if (!readFile(path, &content)) {
-        std::fprintf(stderr, "orvane-sim: cannot read the scenario %s\n", path.c_str());
+    std::string content, why;
+    if (!readUserFile(path, &content, &why)) {
+        std::fprintf(stderr, "orvane-sim: the scenario %s %s\n", path.c_str(), why.c_str());
         return 2;
     }
     std::vector<Command> commands;
@@ -643,8 +667,12 @@ int runScenarioFile(const std::string& path, const Options& options, std::FILE* 
         return 2;
     }
     std::string iniBytes;
-    if (!options.iniPath.empty() && !readFile(options.iniPath, &iniBytes)) {
-        std::fprintf(stderr, "orvane-sim: cannot read the setup file %s\n", options.iniPath.c_str());
+    if (!options.iniPath.empty() && !readUserFile(options.iniPath, &iniBytes, &why)) {
+        std::fprintf(stderr, "orvane-sim: the setup file %s %s\n", options.iniPath.c_str(), why.c_str());
+        return 2;
+    }
+    if (!withinRunBound(commands, options, &why)) {
+        std::fprintf(stderr, "orvane-sim: %s: %s\n", path.c_str(), why.c_str());
         return 2;
     }
     ScenarioRunner runner(options, out, options.iniPath.empty() ? nullptr : &iniBytes,

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "Doors.h"
+#include "Files.h"
 #include "Keys.h"
 #include "ScenarioParser.h"
 #include "ScenarioRunner.h"
@@ -39,7 +40,7 @@ bool parseIni(P& p, const Tokens& t, Command& c) {
         return p.hereDocument(tag, &c.text);
     }
     std::string why;
-    if (!p.readRelative(arg, &c.text, &why)) return p.fail("a setup file that can be read", arg);
+    if (!p.readRelative(arg, &c.text, &why)) return p.fail("a setup file that can be read, but " + arg + " " + why);
     c.name = arg;
     return true;
 }
@@ -52,6 +53,9 @@ bool parseIniAppend(P& p, const Tokens& t, Command& c) {
         const std::string times = t[2].text;
         if (times.size() < 2 || times[0] != 'x' || !parseInteger(times.substr(1), &c.count) || c.count < 1)
             return p.fail("a repeat count such as x300 after the text", times);
+        if (static_cast<double>(c.text.size()) * static_cast<double>(c.count) > kMaxInputFileBytes)
+            return p.fail("a setup file of at most " + describeSize(kMaxInputFileBytes) + ", not " +
+                          describeSize(static_cast<double>(c.text.size()) * static_cast<double>(c.count)));
         return p.noMore(t, 3);
     }
     return true;

@@ -8,6 +8,9 @@ cmake_minimum_required(VERSION 3.20)
 # A case file has one directive a line ('#' starts a comment):
 #   author-file TEXT       an Orvane.ini of the author's in the simulator folder
 #   author-backup TEXT     and an Orvane.ini.bak beside it
+#   write NAME TEXT        a file NAME in the work folder @DIR@
+#   blanks NAME N TEXT     a file NAME of N blanks, then TEXT
+#   fifo NAME              a FIFO NAME in the work folder
 #   args ARG...            orvane-sim's arguments; @PLUGIN@ is the plug-in,
 #                          @DIR@ the simulator folder, @HERE@ this folder
 # TEXT may hold \n. The output is standard output, "-- stderr", standard
@@ -31,6 +34,21 @@ foreach(_line IN LISTS _lines)
         file(WRITE ${_ini_dir}/Orvane.ini "${_text}")
     elseif(_what STREQUAL "author-backup")
         file(WRITE ${_ini_dir}/Orvane.ini.bak "${_text}")
+    elseif(_what STREQUAL "write")
+        string(REGEX MATCH "^([^ ]+) (.*)$" _ "${_text}")
+        file(WRITE ${WORK}/${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
+    elseif(_what STREQUAL "blanks")
+        string(REGEX MATCH "^([^ ]+) ([0-9]+) (.*)$" _ "${_text}")
+        set(_file ${CMAKE_MATCH_1})
+        set(_tail "${CMAKE_MATCH_3}")
+        string(REPEAT " " ${CMAKE_MATCH_2} _blanks)
+        file(WRITE ${WORK}/${_file} "${_blanks}${_tail}")
+    elseif(_what STREQUAL "fifo")
+        file(MAKE_DIRECTORY ${WORK})
+        execute_process(COMMAND mkfifo ${WORK}/${_rest} RESULT_VARIABLE _fifo)
+        if(NOT _fifo EQUAL 0)
+            message(FATAL_ERROR "mkfifo ${WORK}/${_rest} failed")
+        endif()
     elseif(_what STREQUAL "args")
         string(REPLACE "@PLUGIN@" "${PLUGIN}" _rest "${_rest}")
         string(REPLACE "@DIR@" "${WORK}" _rest "${_rest}")

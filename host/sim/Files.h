@@ -1,0 +1,27 @@
+// Reading the files a user names (scenarios, setup files): only a regular
+// file, and only up to a bound, so that a folder, a FIFO or a device such as
+// /dev/zero gives a clear message instead of an empty file, a wait that
+// never ends or a run out of memory.
+#ifndef ORVANE_SIM_FILES_H
+#define ORVANE_SIM_FILES_H
+
+#include <cstddef>
+#include <string>
+
+namespace orvane_sim {
+
+// Far above any real scenario or setup file.
+constexpr std::size_t kMaxInputFileBytes = 16u << 20;
+
+// false with `why` saying what the path is instead ("is a folder, not a
+// file", "is not a regular file (a FIFO, a device...)", "is larger than 16
+// MiB", "cannot be read: ...").
+bool readUserFile(const std::string& path, std::string* bytes, std::string* why,
+                  std::size_t limit = kMaxInputFileBytes);
+
+// "16 MiB", "3.5 KiB", "12 bytes".
+std::string describeSize(double bytes);
+
+}  // namespace orvane_sim
+
+#endif  // ORVANE_SIM_FILES_H
