@@ -32,7 +32,7 @@ ORVANE_WINE_PACKAGES=(wine wine64)
 orvane_build() {
     local dir=$1
     shift
-    cmake -S "$ORVANE_ROOT" -B "$dir" "$@" >"$dir.configure.log" 2>&1 || {
+    cmake -S "$ORVANE_ROOT" -B "$dir" -DORVANE_WERROR=ON "$@" >"$dir.configure.log" 2>&1 || {
         cat "$dir.configure.log" >&2
         return 1
     }
