@@ -39,5 +39,5 @@ done
 
 xpl=$(find "$work/build/src" -maxdepth 1 -name '*.xpl')
 [ -n "$xpl" ] || fail "no .xpl built"
-sh "$src/scripts/check-plugin-binary" "$xpl"
+sh "$src/tests/binary/check-plugin-binary" "$xpl"
 echo "built against the SDK headers in $sdk"
