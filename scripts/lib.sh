@@ -52,14 +52,15 @@ ORVANE_BENCH_PACKAGES=(libbenchmark-dev libinih-dev pkg-config valgrind)
 orvane_build_bench() { orvane_build bench "$@"; }
 
 # ---- Sanitizer and valgrind runs -------------------------------------------
-# Runs the CTest tests of a test preset under valgrind memcheck; any error or
-# definite leak fails the run: orvane_memcheck PRESET [ctest selection...],
-# e.g. orvane_memcheck linux -L unit
+# Runs the CTest tests of a preset's tree under valgrind memcheck; any error
+# or definite leak fails the run: orvane_memcheck PRESET [ctest selection...],
+# e.g. orvane_memcheck linux -L unit. (ctest -T takes its tree from
+# --test-dir, not from a test preset.)
 orvane_memcheck() {
     local preset=$1
     shift
-    (cd "$ORVANE_ROOT" && ctest --preset "$preset" -T memcheck -j "$ORVANE_JOBS" \
+    ctest --test-dir "$(orvane_tree "$preset")" -T memcheck --no-tests=error --output-on-failure -j "$ORVANE_JOBS" \
         --overwrite MemoryCheckCommand="$(command -v valgrind)" \
         --overwrite "MemoryCheckCommandOptions=--error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite" \
-        "$@")
+        "$@"
 }
