@@ -39,7 +39,7 @@ public:
     SimFolder& operator=(const SimFolder&) = delete;
 
     const std::string& path() const { return path_; }
-    // Resources/plugins/Orvane/Orvane.ini, a copy of examples/Orvane.ini.
+    // Resources/plugins/Orvane/Orvane.ini, a copy of dist-files/Orvane.ini.
     std::string sampleSetupFile() const;
     // [CONFIG] and 1024 entry lines, the 21 fields in turn.
     std::string largeSetupFile() const;

@@ -34,7 +34,7 @@ file(COPY ${ORVANE_DIST}/Orvane DESTINATION ${_stage} PATTERN "*.zip" EXCLUDE)
 # The sample setup file as shipped, whatever the dist folder holds.
 # (configure_file compares contents; file(COPY) would skip a file whose
 # time stamp matches.)
-configure_file(${_source}/examples/Orvane.ini ${_stage}/Orvane/Orvane.ini COPYONLY)
+configure_file(${_source}/dist-files/Orvane.ini ${_stage}/Orvane/Orvane.ini COPYONLY)
 file(COPY ${_source}/README.md ${_source}/LICENSE DESTINATION ${_stage})
 
 file(REMOVE ${ORVANE_OUTPUT})

@@ -28,39 +28,38 @@ ORVANE_TEST_PACKAGES=(libgtest-dev)
 # orvane-sim runs win.xpl under wine (64-bit).
 ORVANE_WINE_PACKAGES=(wine wine64)
 
-# Configures and builds one tree: orvane_build DIR [cmake options...]
+# The trees are CMakePresets.json's configure presets, each in build/PRESET:
+# run-linux and run-windows for ./scripts/run; linux, windows, asan, bench
+# and fuzz for ./scripts/test and the other scripts.
+orvane_tree() { echo "$ORVANE_ROOT/build/$1"; }
+
+# Configures and builds one preset's tree: orvane_build PRESET [cmake options...]
 orvane_build() {
-    local dir=$1
+    local preset=$1 log
     shift
-    cmake -S "$ORVANE_ROOT" -B "$dir" "$@" >"$dir.configure.log" 2>&1 || {
-        cat "$dir.configure.log" >&2
+    mkdir -p "$ORVANE_ROOT/build"
+    log="$(orvane_tree "$preset").configure.log"
+    (cd "$ORVANE_ROOT" && cmake --preset "$preset" "$@") >"$log" 2>&1 || {
+        cat "$log" >&2
         return 1
     }
-    cmake --build "$dir" -j "$ORVANE_JOBS"
+    (cd "$ORVANE_ROOT" && cmake --build --preset "$preset" -j "$ORVANE_JOBS")
 }
 
 # Benchmarks (bench/): built apart from the test tree, in the shipped
 # plug-in's build type.
 ORVANE_BENCH_PACKAGES=(libbenchmark-dev libinih-dev pkg-config valgrind)
-orvane_build_bench() {
-    mkdir -p "$ORVANE_ROOT/build"
-    orvane_build "$ORVANE_ROOT/build/bench" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_BENCH=ON -DORVANE_TESTS=OFF "$@"
-}
-
-orvane_build_linux() { mkdir -p "$ORVANE_ROOT/build"; orvane_build "$ORVANE_ROOT/build/linux" "$@"; }
-orvane_build_windows() {
-    mkdir -p "$ORVANE_ROOT/build"
-    orvane_build "$ORVANE_ROOT/build/windows" -DCMAKE_TOOLCHAIN_FILE="$ORVANE_ROOT/cmake/mingw-w64-x86_64.cmake" "$@"
-}
+orvane_build_bench() { orvane_build bench "$@"; }
 
 # ---- Sanitizer and valgrind runs -------------------------------------------
-# Runs the CTest tests of a built tree under valgrind memcheck; any error or
-# definite leak fails the run: orvane_memcheck DIR [ctest selection...],
-# e.g. orvane_memcheck build/linux -L unit
+# Runs the CTest tests of a preset's tree under valgrind memcheck; any error
+# or definite leak fails the run: orvane_memcheck PRESET [ctest selection...],
+# e.g. orvane_memcheck linux -L unit. (ctest -T takes its tree from
+# --test-dir, not from a test preset.)
 orvane_memcheck() {
-    local dir=$1
+    local preset=$1
     shift
-    ctest --test-dir "$dir" -T memcheck --output-on-failure -j "$ORVANE_JOBS" \
+    ctest --test-dir "$(orvane_tree "$preset")" -T memcheck --no-tests=error --output-on-failure -j "$ORVANE_JOBS" \
         --overwrite MemoryCheckCommand="$(command -v valgrind)" \
         --overwrite "MemoryCheckCommandOptions=--error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite" \
         "$@"

@@ -44,7 +44,7 @@ endif()
 
 file(MAKE_DIRECTORY ${WORK}/unpacked)
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${_zip} WORKING_DIRECTORY ${WORK}/unpacked)
-foreach(_pair "Orvane/Orvane.ini;examples/Orvane.ini" "README.md;README.md" "LICENSE;LICENSE")
+foreach(_pair "Orvane/Orvane.ini;dist-files/Orvane.ini" "README.md;README.md" "LICENSE;LICENSE")
   list(GET _pair 0 _in_zip)
   list(GET _pair 1 _in_tree)
   file(READ ${WORK}/unpacked/${_in_zip} _got)

@@ -2,13 +2,15 @@
 # Builds the plug-in with -DORVANE_XPLM_SDK pointing at fake-sdk/, a stand-in
 # of the SDK's headers (plus, for Windows, an XPLM_64.lib made here from our
 # list of names), and checks that those headers were compiled and that the
-# binary has the plug-in's interface.
-#   check-sdk-build.sh SOURCE_DIR WORK_DIR [TOOLCHAIN_FILE DLLTOOL]
+# binary has the plug-in's interface. WERROR (ON or OFF) is the calling
+# tree's ORVANE_WERROR, so that warnings fail this build when they fail that one.
+#   check-sdk-build.sh SOURCE_DIR WORK_DIR WERROR [TOOLCHAIN_FILE DLLTOOL]
 set -eu
 src=$1
 work=$2
-toolchain=${3:-}
-dlltool=${4:-}
+werror=$3
+toolchain=${4:-}
+dlltool=${5:-}
 fail() { echo "check-sdk-build: $*" >&2; exit 1; }
 show() { cat "$1" >&2; fail "$2"; }
 
@@ -23,7 +25,7 @@ if [ -n "$toolchain" ]; then
     set -- "-DCMAKE_TOOLCHAIN_FILE=$toolchain"
 fi
 
-cmake -S "$src" -B "$work/build" -DORVANE_TESTS=OFF "-DORVANE_XPLM_SDK=$sdk" "$@" >"$work/configure.log" 2>&1 ||
+cmake -S "$src" -B "$work/build" -DORVANE_TESTS=OFF "-DORVANE_WERROR=$werror" "-DORVANE_XPLM_SDK=$sdk" "$@" >"$work/configure.log" 2>&1 ||
     show "$work/configure.log" "configuring with ORVANE_XPLM_SDK failed"
 cmake --build "$work/build" --target orvane_plugin >"$work/build.log" 2>&1 ||
     show "$work/build.log" "building against the SDK headers failed"
@@ -37,5 +39,5 @@ done
 
 xpl=$(find "$work/build/src" -maxdepth 1 -name '*.xpl')
 [ -n "$xpl" ] || fail "no .xpl built"
-sh "$src/scripts/check-plugin-binary" "$xpl"
+sh "$src/tests/binary/check-plugin-binary" "$xpl"
 echo "built against the SDK headers in $sdk"

@@ -339,7 +339,7 @@ TEST_F(SetupFileReparse, EntryTableHoldsOnlyTheLastFile) {
 // The example file that ships with the plug-in does what its comments say.
 TEST_F(SetupFileReparse, ShippedExampleFile) {
     const std::string source = __FILE__;
-    const std::string example = source.substr(0, source.rfind("tests/unit/")) + "examples/Orvane.ini";
+    const std::string example = source.substr(0, source.rfind("tests/unit/")) + "dist-files/Orvane.ini";
     std::ifstream in(example, std::ios::binary);
     ASSERT_TRUE(in) << example;
     std::stringstream content;
