@@ -79,11 +79,21 @@ int doorCount() { return Orvane_DoorCount; }
 
 const char* doorDataRef(int door) { return Orvane_DataRefNames[door]; }
 
-const char* doorShortName(int door) {
-    static const char* const kNames[Orvane_DoorCount] = {"missile", "rocket", "bomb", "ramp",
-                                                         "door1",   "door2",  "door3"};
-    return kNames[door];
-}
+namespace {
+
+// A door's name in scenarios and its name for people, in door order.
+const struct {
+    const char* shortName;
+    const char* label;
+} kDoorNames[Orvane_DoorCount] = {{"missile", "missile door"}, {"rocket", "rocket door"}, {"bomb", "bomb door"},
+                                  {"ramp", "ramp door"},       {"door1", "door 1"},       {"door2", "door 2"},
+                                  {"door3", "door 3"}};
+
+}  // namespace
+
+const char* doorShortName(int door) { return kDoorNames[door].shortName; }
+
+const char* doorLabel(int door) { return kDoorNames[door].label; }
 
 bool parseKeyCombination(const std::string& text, unsigned char* key, int* flags, std::string* error) {
     std::vector<std::string> names;

@@ -122,6 +122,7 @@ std::string describeKeyCombination(unsigned char key, int flags);
 int doorCount();
 const char* doorDataRef(int door);
 const char* doorShortName(int door);  // "missile", "rocket", ... "door3"
+const char* doorLabel(int door);      // "missile door", "rocket door", ... "door 3"
 
 // Runs a scenario file; writes the transcript to `out`. Returns 0 when every
 // expectation held and no fault was seen, 1 when one failed, 2 for a
