@@ -12,7 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "Chart.h"
+#include "Recorder.h"
 #include "Sim.h"
 
 namespace orvane_sim {
@@ -529,7 +529,7 @@ public:
         : session_(options), out_(out), iniBytes_(iniBytes), iniPresent_(haveIni) {
         timeline_ = options.timeline;
         watchDoors_ = timeline_ || !options.tracePath.empty() || !options.plotPath.empty();
-        keepSamples_ = !options.tracePath.empty() || !options.plotPath.empty();
+        recorder_.mode(0, describeMode(options.fps));
         Host& host = session_.host();
         host.setLogEcho([this](const std::string& piece) { onLog(piece); });
         host.setCycleHook(&Runner::onCycle, this);
@@ -542,10 +542,11 @@ public:
 
     int run(const std::vector<Command>& commands) {
         std::string error;
+        if (!recorder_.open(session_.options().tracePath, session_.options().plotPath, &error)) return fatal(error);
         if (iniPresent_ && !session_.writeSetupFile(iniBytes_, &error)) return fatal(error);
         if (!session_.load(&error)) return fatal(error);
         for (int i = 0; i < doorCount(); ++i) doors_[i] = 0;
-        sample(true);
+        sample();
 
         std::vector<long long> remaining(commands.size(), 0);
         for (std::size_t pc = 0; pc < commands.size(); ++pc) {
@@ -573,7 +574,7 @@ public:
             afterCommand();
         }
         flushLog();
-        sample(true);
+        sample();
         finishCharts();
         const Options& options = session_.options();
         (void)options;
@@ -653,7 +654,7 @@ private:
             say("DataRefEditor received " +
                 (m.hasName ? "dataref " + m.name : "message " + digitsOf(m.message)));
         }
-        if (watchDoors_) sample(false);
+        if (watchDoors_) sample();
     }
 
     void addFault(const std::string& text) {
@@ -667,24 +668,17 @@ private:
 
     int readDoor(int i) { return handles_[i] ? host().getDatai(handles_[i]) : 0; }
 
-    void sample(bool force) {
+    long long nowMicros() { return std::llround(host().now() * 1e6); }
+
+    void sample() {
         if (!watchDoors_) return;
-        bool changed = false;
-        int values[7];
         for (int i = 0; i < doorCount(); ++i) {
-            values[i] = readDoor(i);
-            if (values[i] != doors_[i]) {
-                changed = true;
-                if (timeline_) doorEvent(i, doors_[i], values[i]);
-                doors_[i] = values[i];
+            const int value = readDoor(i);
+            if (value != doors_[i]) {
+                if (timeline_) doorEvent(i, doors_[i], value);
+                doors_[i] = value;
+                recorder_.doorValue(nowMicros(), i, value);
             }
-        }
-        if (keepSamples_ && (changed || force)) {
-            DoorSample s;
-            s.micros = std::llround(host().now() * 1e6);
-            for (int i = 0; i < doorCount(); ++i) s.values[i] = values[i];
-            if (!samples_.empty() && samples_.back().micros == s.micros) samples_.back() = s;
-            else samples_.push_back(s);
         }
     }
 
@@ -715,13 +709,8 @@ private:
     }
 
     void finishCharts() {
-        const Options& options = session_.options();
         std::string error;
-        if (!options.tracePath.empty() && !writeDoorTrace(options.tracePath, samples_, &error))
-            std::fprintf(stderr, "orvane-sim: %s\n", error.c_str());
-        if (!options.plotPath.empty() &&
-            !writeDoorChart(options.plotPath, samples_, std::llround(host().now() * 1e6), &error))
-            std::fprintf(stderr, "orvane-sim: %s\n", error.c_str());
+        if (!recorder_.finish(nowMicros(), &error)) std::fprintf(stderr, "orvane-sim: %s\n", error.c_str());
     }
 
     bool writeIni() {
@@ -763,7 +752,8 @@ private:
             return true;
         case Op::Fps:
             h.setFrameRate(c.number);
-            echo(c.number > 0.0 ? "frame mode, " + formatDecimal(c.number, 3) + " fps" : "exact mode");
+            echo(describeMode(c.number));
+            recorder_.mode(nowMicros(), describeMode(c.number));
             return true;
         case Op::Load:
             echo("load");
@@ -799,6 +789,9 @@ private:
             session_.unload();
             return true;
         case Op::Message: {
+            if (c.count == 102)
+                recorder_.event(nowMicros(), EventKind::Message,
+                                c.value == 0 ? "plane loaded" : "plane " + digitsOf(c.value) + " loaded");
             const bool delivered = h.sendMessage(static_cast<int>(c.from), static_cast<int>(c.count),
                                                  reinterpret_cast<void*>(static_cast<std::intptr_t>(c.value)));
             echo("message " + digitsOf(c.count) + (c.count == 102 ? " (plane loaded)" : "") + " param " +
@@ -814,6 +807,7 @@ private:
             h.runFrames(static_cast<int>(c.count));
             return true;
         case Op::Press: {
+            recorder_.event(nowMicros(), EventKind::Key, c.text);
             const int fired = session_.press(c.text, &error);
             echo("press " + c.text + ": " +
                  (fired == 0 ? std::string("no hotkey") : digitsOf(fired) + (fired == 1 ? " hotkey" : " hotkeys")) +
@@ -830,6 +824,9 @@ private:
                 echo("set " + displayName(c.name) + " " + digitsOf(c.value) +
                      (result.ok ? std::string(": written") : ": refused, " + result.message));
             } else {
+                std::string arming;
+                if (armingChange(c.name, read.exists ? read.value : 0, c.value, &arming))
+                    recorder_.event(nowMicros(), EventKind::Arming, arming);
                 h.defineInt(c.name, static_cast<int>(c.value));
                 echo("set " + displayName(c.name) + " " + digitsOf(c.value));
             }
@@ -969,7 +966,6 @@ private:
     bool iniPresent_;
     bool timeline_ = false;
     bool watchDoors_ = false;
-    bool keepSamples_ = false;
     int quiet_ = 0;
     long long passed_ = 0, failed_ = 0;
     std::string pendingLog_;
@@ -979,7 +975,7 @@ private:
     void* handles_[7] = {};
     int doors_[7] = {};
     int direction_[7] = {};
-    std::vector<DoorSample> samples_;
+    Recorder recorder_;
 };
 
 std::string directoryOf(const std::string& path) {
