@@ -570,7 +570,12 @@ public:
                 }
                 continue;
             }
-            if (!execute(c)) return 2;
+            if (!execute(c)) {
+                // The trace and the chart still cover the run up to the error.
+                sample();
+                finishCharts();
+                return 2;
+            }
             afterCommand();
         }
         flushLog();
