@@ -23,6 +23,7 @@ public:
     void add(long long micros, int value);  // times never go back
     std::vector<DoorPoint> points() const;  // in time order
     std::size_t bucketCount() const { return buckets_.size(); }
+    long long bucketMicros() const { return width_; }
 
 private:
     struct Bucket {
