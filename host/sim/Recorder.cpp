@@ -157,38 +157,27 @@ bool Recorder::open(const std::string& tracePath, const std::string& plotPath, s
         std::FILE** file;
         bool created;
     } wanted[2] = {{tracePath, "trace", &trace_, false}, {plotPath, "chart", &plot_, false}};
+    auto fail = [&](const Wanted& w) {
+        *error = std::string("cannot write the ") + w.what + " " + w.path + ": " + why();
+        for (Wanted& o : wanted) {
+            if (*o.file) std::fclose(*o.file);
+            *o.file = nullptr;
+            if (o.created) std::remove(o.path.c_str());
+        }
+        return false;
+    };
     // Both are tried without truncating either, so that a failure leaves a
     // file that was already there as it was.
     for (Wanted& w : wanted) {
         if (w.path.empty()) continue;
         std::error_code ec;
         const bool existed = std::filesystem::exists(std::filesystem::path(w.path), ec);
-        std::FILE* file = std::fopen(w.path.c_str(), "ab");
-        if (!file) {
-            *error = std::string("cannot write the ") + w.what + " " + w.path + ": " + why();
-            for (Wanted& o : wanted) {
-                if (!*o.file) continue;
-                std::fclose(*o.file);
-                *o.file = nullptr;
-                if (o.created) std::remove(o.path.c_str());
-            }
-            return false;
-        }
-        *w.file = file;
+        *w.file = std::fopen(w.path.c_str(), "ab");
+        if (!*w.file) return fail(w);
         w.created = !existed;
     }
-    for (Wanted& w : wanted) {
-        if (!*w.file) continue;
-        *w.file = std::freopen(w.path.c_str(), "wb", *w.file);
-        if (!*w.file) {
-            *error = std::string("cannot write the ") + w.what + " " + w.path + ": " + why();
-            for (Wanted& o : wanted) {
-                if (*o.file) std::fclose(*o.file);
-                *o.file = nullptr;
-            }
-            return false;
-        }
-    }
+    for (Wanted& w : wanted)
+        if (*w.file && !(*w.file = std::freopen(w.path.c_str(), "wb", *w.file))) return fail(w);
     tracePath_ = tracePath;
     plotPath_ = plotPath;
     if (trace_) {
@@ -239,7 +228,7 @@ void Recorder::mode(long long micros, const std::string& text) {
     modeMicros_ = micros;
     if (!modes_.empty() && modes_.back() == text) return;
     if (modes_.size() < kModeLimit) modes_.push_back(text);
-    else modes_.back() = "others";
+    else modes_.back() = "other modes";
 }
 
 bool Recorder::finish(long long endMicros, std::string* error) {
