@@ -1,11 +1,10 @@
-// The door trace as CSV and as an SVG line chart, written by hand: the
-// chart is a few dozen elements and one polyline a door.
+// The chart as SVG, written by hand: a strip of event marks over seven
+// lanes that share the time axis, one door a lane on its own 0..99 scale,
+// so that doors at the same value never hide each other.
 #include "Chart.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <fstream>
 
 #include "Sim.h"
 
@@ -13,30 +12,87 @@ namespace orvane_sim {
 
 namespace {
 
-const char* const kColours[7] = {"#1f77b4", "#ff7f0e", "#2ca02c", "#d62728", "#9467bd", "#8c564b", "#e377c2"};
-const char* const kLabels[7] = {"missile door", "rocket door", "bomb door", "ramp door",
-                                "door 1",       "door 2",      "door 3"};
+// One colour a lane, repeated if there are more doors than colours.
+const char* const kDoorColours[] = {"#1f77b4", "#ff7f0e", "#2ca02c", "#d62728", "#9467bd", "#8c564b", "#e377c2"};
 
-std::string seconds6(long long micros) { return formatDecimal(static_cast<double>(micros) / 1e6, 6); }
+const struct {
+    const char* name;   // data-kind in the SVG
+    const char* label;  // the strip's row
+    const char* colour;
+} kKinds[kEventKindCount] = {{"key", "key presses", "#1a4f8b"},
+                             {"command", "commands", "#7b3fa0"},
+                             {"arming", "arming", "#c0392b"},
+                             {"message", "messages", "#2e7d32"}};
 
-bool save(const std::string& path, const std::string& text, std::string* error) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) {
-        *error = "cannot write " + path;
-        return false;
+// Layout, in pixels.
+constexpr double kWidth = 1100;
+constexpr double kLeft = 176;
+constexpr double kPlotWidth = kChartPlotWidth;
+constexpr double kTop = 52;
+constexpr int kLabelLines = 2;  // a strip's row sets its labels on this many lines above the marks
+constexpr double kLabelLineHeight = 13;
+constexpr double kMarkHeight = 7;
+constexpr double kLaneHeight = 56;
+constexpr double kLaneGap = 14;
+constexpr double kLanePad = 6;
+constexpr double kLabelCharWidth = 6.5;  // an estimate for the 11 px labels
+// More marks than this get no guide line down through the lanes.
+constexpr std::size_t kGuideLimit = 120;
+// A row with more marks than this is a band: it says how many events it
+// holds instead of labelling them.
+constexpr long long kDenseRow = 60;
+
+std::string num(double v) { return formatDecimal(v, 1); }
+
+std::string escape(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
     }
-    return true;
+    return out;
+}
+
+std::string line(double x1, double y1, double x2, double y2, const std::string& attributes) {
+    return "<line x1=\"" + num(x1) + "\" y1=\"" + num(y1) + "\" x2=\"" + num(x2) + "\" y2=\"" + num(y2) + "\" " +
+           attributes + "/>\n";
+}
+
+std::string text(double x, double y, const std::string& attributes, const std::string& content) {
+    return "<text x=\"" + num(x) + "\" y=\"" + num(y) + "\" " + attributes + ">" + escape(content) + "</text>\n";
 }
 
 // A tick step of 1, 2 or 5 times a power of ten that gives about `count` ticks.
 double niceStep(double range, int count) {
     const double raw = range / count;
     const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double m : {1.0, 2.0, 5.0, 10.0})
+    for (double m : {1.0, 2.0, 5.0})
         if (m * power >= raw) return m * power;
     return 10.0 * power;
+}
+
+// The time axis counts in the unit that keeps its numbers short.
+struct TimeUnit {
+    const char* name;
+    double seconds;
+};
+TimeUnit unitFor(double endSeconds) {
+    if (endSeconds <= 600) return {"s", 1};
+    if (endSeconds <= 36000) return {"min", 60};
+    return {"h", 3600};
+}
+
+std::string markLabel(const EventMark& mark) {
+    if (mark.count == 1) return mark.first;
+    const std::string count = formatDecimal(static_cast<double>(mark.count), 0);
+    if (mark.sameLabel) return mark.first + " \xC3\x97" + count;  // ×
+    if (mark.count == 2) return mark.first + ", " + mark.last;
+    return mark.first + " \xE2\x80\xA6 " + mark.last + " (" + count + ")";  // …
 }
 
 struct Point {
@@ -56,7 +112,9 @@ std::vector<Point> simplify(const std::vector<Point>& in) {
         const Point& c = in[i + 1];
         const double dx = c.x - a.x, dy = c.y - a.y;
         const double length = std::sqrt(dx * dx + dy * dy);
-        const double off = length > 0 ? std::fabs(dx * (a.y - b.y) - dy * (a.x - b.x)) / length : 0.0;
+        // A point that goes out and comes back to where it began is a spike, not a line.
+        const double off = length > 0 ? std::fabs(dx * (a.y - b.y) - dy * (a.x - b.x)) / length
+                                      : std::hypot(b.x - a.x, b.y - a.y);
         if (off > 0.25) out.push_back(b);
     }
     out.push_back(in.back());
@@ -65,96 +123,169 @@ std::vector<Point> simplify(const std::vector<Point>& in) {
 
 }  // namespace
 
-bool writeDoorTrace(const std::string& path, const std::vector<DoorSample>& samples, std::string* error) {
-    std::string text = "time_s";
-    for (int d = 0; d < doorCount(); ++d) text += std::string(",") + doorDataRef(d);
-    text += "\n";
-    for (const DoorSample& s : samples) {
-        text += seconds6(s.micros);
-        for (int d = 0; d < doorCount(); ++d) text += "," + formatDecimal(s.values[d], 0);
-        text += "\n";
-    }
-    return save(path, text, error);
-}
+std::string renderDoorChart(const ChartData& data) {
+    const double endSeconds = std::max(static_cast<double>(data.endMicros) / 1e6, 1.0);
+    auto px = [&](long long micros) { return kLeft + kPlotWidth * (static_cast<double>(micros) / 1e6) / endSeconds; };
 
-bool writeDoorChart(const std::string& path, const std::vector<DoorSample>& samples, long long endMicros,
-                    std::string* error) {
-    const double width = 1000, height = 540;
-    const double left = 80, right = 160, top = 50, bottom = 70;
-    const double plotW = width - left - right, plotH = height - top - bottom;
-    const double endSeconds = std::max(static_cast<double>(endMicros) / 1e6, 1.0);
-    int low = 0, high = 99;
-    for (const DoorSample& s : samples)
-        for (int d = 0; d < doorCount(); ++d) {
-            low = std::min(low, s.values[d]);
-            high = std::max(high, s.values[d]);
+    // The strip has a row for each kind of event that happened, as high as
+    // its labels need: each goes on the lowest line where it clears the
+    // labels before it, or is left to the mark's tooltip.
+    struct Placed {
+        std::string label;
+        int line = -1;
+        bool leftward = false;  // ends at its mark, at the chart's right edge
+    };
+    std::vector<Placed> placed(data.events.size());
+    bool present[kEventKindCount] = {};
+    int lines[kEventKindCount] = {};
+    long long marks[kEventKindCount] = {}, total[kEventKindCount] = {};
+    for (const EventMark& m : data.events) {
+        ++marks[static_cast<int>(m.kind)];
+        total[static_cast<int>(m.kind)] += m.count;
+    }
+    double labelEnd[kEventKindCount][kLabelLines];
+    for (auto& row : labelEnd)
+        for (double& end : row) end = kLeft - 20;
+    for (std::size_t i = 0; i < data.events.size(); ++i) {
+        const EventMark& m = data.events[i];
+        const int k = static_cast<int>(m.kind);
+        const double x = px(m.micros);
+        Placed& p = placed[i];
+        p.label = markLabel(m);
+        present[k] = true;
+        if (marks[k] > kDenseRow) continue;
+        const double width = kLabelCharWidth * static_cast<double>(p.label.size());
+        p.leftward = x - 1 + width > kLeft + kPlotWidth;
+        const double from = p.leftward ? x + 1 - width : x - 1;
+        for (int l = 0; l < kLabelLines && p.line < 0; ++l) {
+            if (from < labelEnd[k][l] + 6) continue;
+            p.line = l;
+            labelEnd[k][l] = from + width;
+            lines[k] = std::max(lines[k], l + 1);
         }
-    const double yLow = low - 2, yHigh = high + 2;
-    auto px = [&](double t) { return left + plotW * t / endSeconds; };
-    auto py = [&](double v) { return top + plotH * (yHigh - v) / (yHigh - yLow); };
-    auto num = [](double v) { return formatDecimal(v, 1); };
+    }
+    double rowBottom[kEventKindCount] = {};
+    double stripBottom = kTop;
+    for (int k = 0; k < kEventKindCount; ++k) {
+        if (!present[k]) continue;
+        stripBottom += std::max(lines[k], 1) * kLabelLineHeight + kMarkHeight + 5;
+        rowBottom[k] = stripBottom;
+    }
+    const double lanesTop = stripBottom + (stripBottom > kTop ? 12 : 0);
+    auto laneTop = [&](int door) { return lanesTop + door * (kLaneHeight + kLaneGap); };
+    const double lanesBottom = laneTop(doorCount() - 1) + kLaneHeight;
+    const double height = lanesBottom + 58;
 
     std::string svg;
     svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + num(width) + "\" height=\"" + num(height) +
-           "\" viewBox=\"0 0 " + num(width) + " " + num(height) + "\" font-family=\"sans-serif\" font-size=\"13\">\n";
+    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + num(kWidth) + "\" height=\"" + num(height) +
+           "\" viewBox=\"0 0 " + num(kWidth) + " " + num(height) +
+           "\" font-family=\"sans-serif\" font-size=\"13\">\n";
     svg += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
-    svg += "<text x=\"" + num(left + plotW / 2) +
-           "\" y=\"28\" text-anchor=\"middle\" font-size=\"17\">Orvane doors: step value over simulated time</text>\n";
+    svg += text(kLeft + kPlotWidth / 2, 30, "class=\"title\" text-anchor=\"middle\" font-size=\"17\"",
+                "Orvane doors over simulated time" + (data.mode.empty() ? "" : " (" + data.mode + ")"));
 
-    // Grid and ticks.
-    const double tStep = niceStep(endSeconds, 10);
-    for (double t = 0; t <= endSeconds + 1e-9; t += tStep) {
-        svg += "<line x1=\"" + num(px(t)) + "\" y1=\"" + num(top) + "\" x2=\"" + num(px(t)) + "\" y2=\"" +
-               num(top + plotH) + "\" stroke=\"#e4e4e4\"/>\n";
-        svg += "<text x=\"" + num(px(t)) + "\" y=\"" + num(top + plotH + 18) + "\" text-anchor=\"middle\">" +
-               formatDecimal(t, 3) + "</text>\n";
-    }
-    for (int v : {0, 20, 40, 60, 80, 99}) {
-        svg += "<line x1=\"" + num(left) + "\" y1=\"" + num(py(v)) + "\" x2=\"" + num(left + plotW) + "\" y2=\"" +
-               num(py(v)) + "\" stroke=\"#e4e4e4\"/>\n";
-        svg += "<text x=\"" + num(left - 8) + "\" y=\"" + num(py(v) + 4) + "\" text-anchor=\"end\">" +
-               formatDecimal(v, 0) + "</text>\n";
-    }
-    svg += "<rect x=\"" + num(left) + "\" y=\"" + num(top) + "\" width=\"" + num(plotW) + "\" height=\"" + num(plotH) +
-           "\" fill=\"none\" stroke=\"#333\"/>\n";
-    svg += "<text x=\"" + num(left + plotW / 2) + "\" y=\"" + num(height - 22) +
-           "\" text-anchor=\"middle\">simulated time (s)</text>\n";
-    svg += "<text transform=\"translate(24 " + num(top + plotH / 2) +
-           ") rotate(-90)\" text-anchor=\"middle\">step value (0 closed, 99 open)</text>\n";
+    // Time ticks, shared by every lane.
+    const TimeUnit unit = unitFor(endSeconds);
+    const double span = endSeconds / unit.seconds;
+    const double step = niceStep(span, 10);
+    std::vector<double> ticks;
+    for (int i = 0; i * step <= span + 1e-9; ++i) ticks.push_back(i * step);
+    auto tickX = [&](double t) { return kLeft + kPlotWidth * t / span; };
 
-    // One line a door: its value holds from one sample to the next.
+    // The lanes.
     for (int d = 0; d < doorCount(); ++d) {
-        std::vector<Point> points;
-        int previous = samples.empty() ? 0 : samples.front().values[d];
-        for (const DoorSample& s : samples) {
-            const double x = px(static_cast<double>(s.micros) / 1e6);
-            if (points.empty() || s.values[d] != previous) {
-                if (!points.empty()) points.push_back({x, py(previous)});
-                points.push_back({x, py(s.values[d])});
-                previous = s.values[d];
-            }
+        const std::vector<DoorPoint>& points = data.doors[d];
+        int low = 0, high = 99;
+        for (const DoorPoint& p : points) {
+            low = std::min(low, p.value);
+            high = std::max(high, p.value);
         }
-        points.push_back({px(endSeconds), py(previous)});
-        points = simplify(points);
-        svg += "<polyline fill=\"none\" stroke=\"" + std::string(kColours[d]) +
-               "\" stroke-width=\"2\" stroke-opacity=\"0.85\" points=\"";
-        for (std::size_t i = 0; i < points.size(); ++i)
-            svg += (i ? " " : "") + num(points[i].x) + "," + num(points[i].y);
-        svg += "\"/>\n";
-    }
+        const double top = laneTop(d);
+        auto py = [&](int v) {
+            return top + kLanePad + (kLaneHeight - 2 * kLanePad) * (high - v) / static_cast<double>(high - low);
+        };
+        svg += "<g class=\"lane\" data-door=\"" + std::string(doorShortName(d)) + "\">\n";
+        svg += "<rect x=\"" + num(kLeft) + "\" y=\"" + num(top) + "\" width=\"" + num(kPlotWidth) + "\" height=\"" +
+               num(kLaneHeight) + "\" fill=\"#fafafa\" stroke=\"#999\"/>\n";
+        for (double t : ticks) svg += line(tickX(t), top, tickX(t), top + kLaneHeight, "stroke=\"#e6e6e6\"");
+        std::vector<int> levels = {0, 99};
+        if (low < 0) levels.push_back(low);
+        if (high > 99) levels.push_back(high);
+        for (int v : levels) {
+            svg += line(kLeft, py(v), kLeft + kPlotWidth, py(v), "stroke=\"#dcdcdc\" stroke-dasharray=\"4 3\"");
+            // A value just past an end is drawn but not numbered over the end's number.
+            if (v != 0 && v != 99 && std::min(std::fabs(py(v) - py(0)), std::fabs(py(v) - py(99))) < 10) continue;
+            svg += text(kLeft - 6, py(v) + 3.5, "text-anchor=\"end\" font-size=\"10\" fill=\"#555\"",
+                        formatDecimal(v, 0));
+        }
+        svg += text(kLeft - 30, top + kLaneHeight / 2 + 4.5, "class=\"door\" text-anchor=\"end\"", doorLabel(d));
 
-    // Legend.
-    const double lx = left + plotW + 20;
-    svg += "<text x=\"" + num(lx) + "\" y=\"" + num(top + 4) + "\" font-weight=\"bold\">door</text>\n";
-    for (int d = 0; d < doorCount(); ++d) {
-        const double ly = top + 26 + 22 * d;
-        svg += "<line x1=\"" + num(lx) + "\" y1=\"" + num(ly - 4) + "\" x2=\"" + num(lx + 24) + "\" y2=\"" +
-               num(ly - 4) + "\" stroke=\"" + kColours[d] + "\" stroke-width=\"3\"/>\n";
-        svg += "<text x=\"" + num(lx + 32) + "\" y=\"" + num(ly) + "\">" + kLabels[d] + "</text>\n";
+        // The value holds from one point to the next.
+        std::vector<Point> line;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const double x = px(points[i].micros);
+            if (i > 0) line.push_back({x, py(points[i - 1].value)});
+            line.push_back({x, py(points[i].value)});
+        }
+        line.push_back({px(data.endMicros), py(points.empty() ? 0 : points.back().value)});
+        line = simplify(line);
+        svg += "<polyline fill=\"none\" stroke=\"" + std::string(kDoorColours[static_cast<std::size_t>(d) % (sizeof kDoorColours / sizeof kDoorColours[0])]) +
+               "\" stroke-width=\"1.6\" stroke-linejoin=\"round\" points=\"";
+        for (std::size_t i = 0; i < line.size(); ++i) svg += (i ? " " : "") + num(line[i].x) + "," + num(line[i].y);
+        svg += "\"/>\n</g>\n";
+    }
+    svg += text(18, (lanesTop + lanesBottom) / 2, "transform=\"rotate(-90 18 " + num((lanesTop + lanesBottom) / 2) +
+                ")\" text-anchor=\"middle\"", "door position (steps: 0 closed, 99 open)");
+
+    // The time axis under the lanes.
+    for (double t : ticks) {
+        svg += line(tickX(t), lanesBottom, tickX(t), lanesBottom + 5, "stroke=\"#333\"");
+        svg += text(tickX(t), lanesBottom + 18, "text-anchor=\"middle\"", formatDecimal(t, 3));
+    }
+    svg += text(kLeft + kPlotWidth / 2, lanesBottom + 44, "class=\"axis\" text-anchor=\"middle\"",
+                std::string("simulated time (") + unit.name + ")");
+
+    // The events: marks along the bottom of their kind's row, labels above.
+    if (stripBottom > kTop) {
+        svg += "<g class=\"events\">\n";
+        double rowTop = kTop;
+        for (int k = 0; k < kEventKindCount; ++k) {
+            if (!present[k]) continue;
+            svg += line(kLeft, rowBottom[k], kLeft + kPlotWidth, rowBottom[k], "stroke=\"#d0d0d0\"");
+            if (marks[k] > kDenseRow)
+                svg += text(kLeft, rowBottom[k] - kMarkHeight - 3, "font-size=\"11\" fill=\"" + std::string(kKinds[k].colour) + "\"",
+                            formatDecimal(static_cast<double>(total[k]), 0) + " " + kKinds[k].label);
+            svg += text(kLeft - 10, (rowTop + rowBottom[k]) / 2 + 4,
+                        "text-anchor=\"end\" font-size=\"11\" fill=\"" + std::string(kKinds[k].colour) + "\"",
+                        kKinds[k].label);
+            rowTop = rowBottom[k];
+        }
+        const bool guides = data.events.size() <= kGuideLimit;
+        for (std::size_t i = 0; i < data.events.size(); ++i) {
+            const EventMark& m = data.events[i];
+            const Placed& p = placed[i];
+            const int k = static_cast<int>(m.kind);
+            const double x = px(m.micros);
+            const double bottom = rowBottom[k];
+            const std::string colour = kKinds[k].colour;
+            svg += "<g class=\"event\" data-kind=\"" + std::string(kKinds[k].name) + "\"><title>" +
+                   escape(formatSeconds(static_cast<double>(m.micros) / 1e6) + " s: " + p.label) + "</title>\n";
+            svg += line(x, bottom - kMarkHeight, x, bottom, "stroke=\"" + colour + "\" stroke-width=\"2\"");
+            if (guides)
+                svg += line(x, stripBottom, x, lanesBottom,
+                            "stroke=\"" + colour + "\" stroke-opacity=\"0.4\" stroke-dasharray=\"2 3\"");
+            if (p.line >= 0)
+                svg += text(p.leftward ? x + 1 : x - 1, bottom - kMarkHeight - 3 - p.line * kLabelLineHeight,
+                            std::string(p.leftward ? "text-anchor=\"end\" " : "") + "font-size=\"11\" fill=\"" +
+                                colour + "\"",
+                            p.label);
+            svg += "</g>\n";
+        }
+        svg += "</g>\n";
     }
     svg += "</svg>\n";
-    return save(path, svg, error);
+    return svg;
 }
 
 }  // namespace orvane_sim

@@ -1,4 +1,5 @@
-// The seven door datarefs over time: a CSV trace and an SVG line chart.
+// The chart of a run: the seven doors over time, one lane each, under a
+// strip of the events that moved them. Hand-written SVG.
 #ifndef ORVANE_SIM_CHART_H
 #define ORVANE_SIM_CHART_H
 
@@ -7,17 +8,40 @@
 
 namespace orvane_sim {
 
-// The door datarefs at one moment, in door order; times in microseconds so
-// that every platform writes the same digits.
-struct DoorSample {
+// What a scenario did to the simulator, as far as the chart tells them apart.
+enum class EventKind { Key, Command, Arming, Message };
+constexpr int kEventKindCount = 4;
+
+// The width of the time axis in pixels. A recorder keeps no more points of a
+// door than twice this many buckets can show.
+constexpr int kChartPlotWidth = 900;
+
+// A door's value from `micros` on (times in microseconds, so that every
+// platform writes the same digits).
+struct DoorPoint {
     long long micros = 0;
-    int values[7] = {};
+    int value = 0;
 };
 
-bool writeDoorTrace(const std::string& path, const std::vector<DoorSample>& samples, std::string* error);
-// The samples are the moments a door changed; each value holds until the next.
-bool writeDoorChart(const std::string& path, const std::vector<DoorSample>& samples, long long endMicros,
-                    std::string* error);
+// `count` events of one kind that fall together at the chart's width: the
+// first at `micros`, labelled `first`, the last labelled `last`.
+struct EventMark {
+    long long micros = 0;
+    EventKind kind = EventKind::Key;
+    long long count = 1;
+    std::string first, last;
+    bool sameLabel = true;  // all `count` labels equal `first`
+};
+
+struct ChartData {
+    std::string mode;             // "frame mode, 60 fps", "exact mode", or several joined
+    long long endMicros = 0;      // the end of the time axis
+    std::vector<std::vector<DoorPoint>> doors;  // in door order; each in time order, the first at 0
+    std::vector<EventMark> events;    // in time order
+};
+
+// The whole SVG document.
+std::string renderDoorChart(const ChartData& data);
 
 }  // namespace orvane_sim
 

@@ -26,7 +26,7 @@ const char kUsage[] =
     "  --ini FILE         the setup file, in place of the scenario's own\n"
     "  --timeline         print each door's movements as they happen\n"
     "  --trace FILE.csv   the door datarefs whenever one changes\n"
-    "  --plot FILE.svg    a chart of the doors over time\n"
+    "  --plot FILE.svg    a chart of the doors over time, a lane a door, with the events that moved them\n"
     "  --sim-folder DIR   use DIR as the simulator folder (default: a temporary one)\n"
     "  --replace-ini      with --sim-folder: replace the Orvane.ini found there (saved as Orvane.ini.bak)\n"
     "  --check FILE       explain how the plug-in reads a setup file, with warnings\n"
@@ -34,7 +34,8 @@ const char kUsage[] =
     "  --version          print the version\n"
     "A flag wins over the same setting in the scenario (--fps over fps, --ini over ini).\n"
     "Exit status: 0 all expectations met, 1 one failed or a fault, 2 the scenario\n"
-    "could not be read or the plug-in not loaded.\n"
+    "could not be read, an option was wrong, an output file cannot be written or\n"
+    "the plug-in was not loaded.\n"
     "\n"
     "Scenario commands:\n";
 

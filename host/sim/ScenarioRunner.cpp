@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "Chart.h"
 #include "Doors.h"
 #include "Files.h"
 #include "Format.h"
@@ -48,8 +47,6 @@ std::string join(const std::vector<std::string>& items) {
     for (const std::string& item : items) out += (out.empty() ? "" : " ") + item;
     return out;
 }
-
-std::string modeText(double fps) { return fps > 0.0 ? "frame mode, " + formatDecimal(fps, 3) + " fps" : "exact mode"; }
 
 std::size_t editDistance(const std::string& a, const std::string& b) {
     std::vector<std::size_t> row(b.size() + 1);
@@ -97,7 +94,7 @@ ScenarioRunner::ScenarioRunner(const Options& options, std::FILE* out, const std
     }
     timeline_ = options.timeline;
     watchDoors_ = timeline_ || !options.tracePath.empty() || !options.plotPath.empty();
-    keepSamples_ = !options.tracePath.empty() || !options.plotPath.empty();
+    recorder_.mode(0, describeMode(options.fps));
     handles_.assign(static_cast<std::size_t>(doorCount()), nullptr);
     doors_.assign(static_cast<std::size_t>(doorCount()), 0);
     direction_.assign(static_cast<std::size_t>(doorCount()), 0);
@@ -111,7 +108,7 @@ ScenarioRunner::~ScenarioRunner() {
 }
 
 std::string ScenarioRunner::modeLine() const {
-    return modeText(session_.options().fps) + "; plug-in " + fileNameOf(session_.options().pluginPath) +
+    return describeMode(session_.options().fps) + "; plug-in " + fileNameOf(session_.options().pluginPath) +
            "; setup file " + setupFileName_;
 }
 
@@ -131,12 +128,16 @@ int ScenarioRunner::run(const std::vector<Command>& commands) {
         fatal(error);
         return 2;
     }
+    if (!recorder_.open(options().tracePath, options().plotPath, &error)) {
+        fatal(error);
+        return 2;
+    }
     if (iniFromCommandLine_ && !writeSetupFile()) return 2;
     if (!session_.load(&error)) {
         fatal(error);
         return 2;
     }
-    sample(true);
+    sample();
 
     std::vector<long long> remaining(commands.size(), 0);
     for (std::size_t pc = 0; pc < commands.size(); ++pc) {
@@ -160,11 +161,16 @@ int ScenarioRunner::run(const std::vector<Command>& commands) {
             }
             continue;
         }
-        if (!c.verb->run(*this, c)) return 2;
+        if (!c.verb->run(*this, c)) {
+            // The trace and the chart still cover the run up to the error.
+            sample();
+            finishCharts();
+            return 2;
+        }
         afterCommand();
     }
     flushLog();
-    sample(true);
+    sample();
     finishCharts();
     long unexpected = 0;
     for (const Fault& fault : faults_)
@@ -246,7 +252,7 @@ void ScenarioRunner::observe() {
         const auto& m = editor[editorSeen_++];
         say("DataRefEditor received " + (m.hasName ? "dataref " + m.name : "message " + formatInteger(m.message)));
     }
-    if (watchDoors_) sample(false);
+    if (watchDoors_) sample();
 }
 
 void ScenarioRunner::addFault(const std::string& text) {
@@ -273,24 +279,18 @@ int ScenarioRunner::readDoor(int i) {
     return handle ? host().datarefs.getInt(handle) : 0;
 }
 
-void ScenarioRunner::sample(bool force) {
+long long ScenarioRunner::nowMicros() { return std::llround(host().loops.now() * 1e6); }
+
+void ScenarioRunner::sample() {
     if (!watchDoors_) return;
-    bool changed = false;
-    DoorSample s;
     for (int i = 0; i < doorCount(); ++i) {
         const int value = readDoor(i);
-        s.values[i] = value;
         int& last = doors_[static_cast<std::size_t>(i)];
         if (value != last) {
-            changed = true;
             if (timeline_) doorEvent(i, last, value);
             last = value;
+            recorder_.doorValue(nowMicros(), i, value);
         }
-    }
-    if (keepSamples_ && (changed || force)) {
-        s.micros = std::llround(host().loops.now() * 1e6);
-        if (!samples_.empty() && samples_.back().micros == s.micros) samples_.back() = s;
-        else samples_.push_back(s);
     }
 }
 
@@ -322,13 +322,8 @@ void ScenarioRunner::afterCommand() {
 }
 
 void ScenarioRunner::finishCharts() {
-    const Options& options = session_.options();
     std::string error;
-    if (!options.tracePath.empty() && !writeDoorTrace(options.tracePath, samples_, &error))
-        std::fprintf(stderr, "orvane-sim: %s\n", error.c_str());
-    if (!options.plotPath.empty() &&
-        !writeDoorChart(options.plotPath, samples_, std::llround(host().loops.now() * 1e6), &error))
-        std::fprintf(stderr, "orvane-sim: %s\n", error.c_str());
+    if (!recorder_.finish(nowMicros(), &error)) std::fprintf(stderr, "orvane-sim: %s\n", error.c_str());
 }
 
 void ScenarioRunner::setTimeline(bool on) {
@@ -404,7 +399,8 @@ bool runFps(ScenarioRunner& r, const Command& c) {
         return true;
     }
     r.host().loops.setFrameRate(c.number);
-    r.echo(modeText(c.number));
+    r.echo(describeMode(c.number));
+    r.recorder().mode(r.nowMicros(), describeMode(c.number));
     return true;
 }
 
@@ -452,6 +448,9 @@ bool runUnload(ScenarioRunner& r, const Command&) {
 }
 
 bool runMessage(ScenarioRunner& r, const Command& c) {
+    if (c.count == 102)
+        r.recorder().event(r.nowMicros(), EventKind::Message,
+                           c.value == 0 ? "plane loaded" : "plane " + formatInteger(c.value) + " loaded");
     const bool delivered = r.host().plugin.sendMessage(static_cast<int>(c.from), static_cast<int>(c.count),
                                                        reinterpret_cast<void*>(static_cast<std::intptr_t>(c.value)));
     r.echo("message " + formatInteger(c.count) + (c.count == 102 ? " (plane loaded)" : "") + " param " +
@@ -471,6 +470,7 @@ bool runRun(ScenarioRunner& r, const Command& c) {
 }
 
 bool runPress(ScenarioRunner& r, const Command& c) {
+    r.recorder().event(r.nowMicros(), EventKind::Key, c.text);
     std::string error;
     const int fired = r.session().press(c.text, &error);
     r.echo("press " + c.text + ": " +
@@ -497,6 +497,9 @@ bool runSet(ScenarioRunner& r, const Command& c) {
         const std::string suggestion = nearestName(c.name, known);
         r.warn(c, "nothing reads " + c.name + (suggestion.empty() ? std::string() : "; did you mean " + suggestion + "?"));
     }
+    std::string arming;
+    if (armingChange(c.name, read.exists ? read.value : 0, c.value, &arming))
+        r.recorder().event(r.nowMicros(), EventKind::Arming, arming);
     h.datarefs.defineInt(c.name, static_cast<int>(c.value));
     r.echo("set " + wordFromDataRef(c.name) + " " + formatInteger(c.value));
     return true;

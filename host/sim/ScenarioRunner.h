@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Recorder.h"
 #include "Scenario.h"
 
 namespace orvane_sim {
@@ -50,6 +51,8 @@ public:
     void setTimeline(bool on);
     std::vector<std::string> hotkeyList();
     std::vector<std::string> editorList();
+    Recorder& recorder() { return recorder_; }
+    long long nowMicros();
 
 private:
     struct Fault {
@@ -64,7 +67,7 @@ private:
     void addFault(const std::string& text);
     void resolveDoors();
     int readDoor(int door);
-    void sample(bool force);
+    void sample();
     void doorEvent(int door, int before, int after);
     void afterCommand();
     void finishCharts();
@@ -77,7 +80,6 @@ private:
     std::string setupFileName_;
     bool timeline_ = false;
     bool watchDoors_ = false;
-    bool keepSamples_ = false;
     int quiet_ = 0;
     long long passed_ = 0, failed_ = 0;
     std::string pendingLog_;
@@ -87,7 +89,7 @@ private:
     std::vector<void*> handles_;
     std::vector<int> doors_;
     std::vector<int> direction_;
-    std::vector<struct DoorSample> samples_;
+    Recorder recorder_;
 };
 
 // The verbs' run functions (the table is in Verbs.cpp).

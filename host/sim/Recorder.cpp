@@ -1,0 +1,276 @@
+// The recording of a run: the trace streamed to its file, the chart's
+// points decimated as they come.
+#include "Recorder.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "Sim.h"
+
+namespace orvane_sim {
+
+namespace {
+
+// Twice the chart's width: a bucket is at most half a pixel wide once the
+// run has filled them.
+constexpr std::size_t kBucketLimit = 2 * static_cast<std::size_t>(kChartPlotWidth);
+// The title names this many frame rates at most.
+constexpr std::size_t kModeLimit = 3;
+
+std::string why() { return std::strerror(errno); }
+
+std::string traceRow(long long micros, const int* values) {
+    std::string row = formatDecimal(static_cast<double>(micros) / 1e6, 6);
+    for (int d = 0; d < doorCount(); ++d) row += "," + formatDecimal(values[d], 0);
+    return row + "\n";
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Decimation
+
+void DoorDecimator::add(long long micros, int value) {
+    const DoorPoint point{micros, value};
+    const long long index = micros / width_;
+    if (!buckets_.empty() && buckets_.back().index == index) {
+        Bucket& b = buckets_.back();
+        if (value < b.low.value) b.low = point;
+        if (value > b.high.value) b.high = point;
+        b.last = point;
+        return;
+    }
+    buckets_.push_back(Bucket{index, point, point, point, point});
+    if (buckets_.size() > limit_) coarsen();
+}
+
+void DoorDecimator::coarsen() {
+    while (buckets_.size() > limit_) {
+        width_ *= 2;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < buckets_.size(); ++i) {
+            Bucket b = buckets_[i];
+            b.index /= 2;
+            if (kept > 0 && buckets_[kept - 1].index == b.index) {
+                Bucket& into = buckets_[kept - 1];
+                if (b.low.value < into.low.value) into.low = b.low;
+                if (b.high.value > into.high.value) into.high = b.high;
+                into.last = b.last;
+            } else {
+                buckets_[kept++] = b;
+            }
+        }
+        buckets_.resize(kept);
+    }
+}
+
+std::vector<DoorPoint> DoorDecimator::points() const {
+    std::vector<DoorPoint> out;
+    out.reserve(buckets_.size() * 4);
+    for (const Bucket& b : buckets_) {
+        DoorPoint four[4] = {b.first, b.low, b.high, b.last};
+        std::stable_sort(four, four + 4, [](const DoorPoint& x, const DoorPoint& y) { return x.micros < y.micros; });
+        for (const DoorPoint& p : four)
+            if (out.empty() || out.back().micros != p.micros) out.push_back(p);
+    }
+    return out;
+}
+
+void EventDecimator::add(long long micros, const std::string& label) {
+    const long long index = micros / width_;
+    if (!marks_.empty() && index_.back() == index) {
+        EventMark& m = marks_.back();
+        ++m.count;
+        m.sameLabel = m.sameLabel && label == m.first;
+        m.last = label;
+        return;
+    }
+    EventMark mark;
+    mark.micros = micros;
+    mark.kind = kind_;
+    mark.first = mark.last = label;
+    marks_.push_back(mark);
+    index_.push_back(index);
+    if (marks_.size() > limit_) coarsen();
+}
+
+void EventDecimator::coarsen() {
+    while (marks_.size() > limit_) {
+        width_ *= 2;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < marks_.size(); ++i) {
+            const long long index = index_[i] / 2;
+            if (kept > 0 && index_[kept - 1] == index) {
+                EventMark& into = marks_[kept - 1];
+                const EventMark& m = marks_[i];
+                into.sameLabel = into.sameLabel && m.sameLabel && m.first == into.first;
+                into.count += m.count;
+                into.last = m.last;
+            } else {
+                if (kept != i) marks_[kept] = std::move(marks_[i]);
+                index_[kept++] = index;
+            }
+        }
+        marks_.resize(kept);
+        index_.resize(kept);
+    }
+}
+
+// ---------------------------------------------------------------- Naming
+
+std::string describeMode(double fps) {
+    return fps > 0.0 ? "frame mode, " + formatDecimal(fps, 3) + " fps" : "exact mode";
+}
+
+bool armingChange(const std::string& dataRef, long long before, long long after, std::string* label) {
+    static const std::string kPrefix = "sim/cockpit/weapons/", kSuffix = "_armed";
+    if (before == after || dataRef.size() <= kPrefix.size() + kSuffix.size() ||
+        dataRef.compare(0, kPrefix.size(), kPrefix) != 0 ||
+        dataRef.compare(dataRef.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0)
+        return false;
+    *label = dataRef.substr(kPrefix.size(), dataRef.size() - kPrefix.size() - kSuffix.size()) +
+             (after != 0 ? " armed" : " disarmed");
+    return true;
+}
+
+// ---------------------------------------------------------------- Recorder
+
+Recorder::Recorder()
+    : values_(static_cast<std::size_t>(doorCount()), 0), plotted_(static_cast<std::size_t>(doorCount()), 0) {
+    for (int d = 0; d < doorCount(); ++d) {
+        doors_.emplace_back(kBucketLimit);
+        doors_.back().add(0, 0);
+    }
+    for (int k = 0; k < kEventKindCount; ++k) events_.emplace_back(static_cast<EventKind>(k), kBucketLimit);
+}
+
+Recorder::~Recorder() {
+    if (!active() || finished_) return;
+    std::string error;
+    if (!finish(lastMicros_, &error)) std::fprintf(stderr, "orvane-sim: %s\n", error.c_str());
+}
+
+bool Recorder::open(const std::string& tracePath, const std::string& plotPath, std::string* error) {
+    struct Wanted {
+        const std::string& path;
+        const char* what;
+        std::FILE** file;
+        bool created;
+    } wanted[2] = {{tracePath, "trace", &trace_, false}, {plotPath, "chart", &plot_, false}};
+    auto fail = [&](const Wanted& w) {
+        *error = std::string("cannot write the ") + w.what + " " + w.path + ": " + why();
+        for (Wanted& o : wanted) {
+            if (*o.file) std::fclose(*o.file);
+            *o.file = nullptr;
+            if (o.created) std::remove(o.path.c_str());
+        }
+        return false;
+    };
+    // Both are tried without truncating either, so that a failure leaves a
+    // file that was already there as it was.
+    for (Wanted& w : wanted) {
+        if (w.path.empty()) continue;
+        std::error_code ec;
+        const bool existed = std::filesystem::exists(std::filesystem::path(w.path), ec);
+        *w.file = std::fopen(w.path.c_str(), "ab");
+        if (!*w.file) return fail(w);
+        w.created = !existed;
+    }
+    for (Wanted& w : wanted)
+        if (*w.file && !(*w.file = std::freopen(w.path.c_str(), "wb", *w.file))) return fail(w);
+    tracePath_ = tracePath;
+    plotPath_ = plotPath;
+    if (trace_) {
+        std::string header = "time_s";
+        for (int d = 0; d < doorCount(); ++d) header += std::string(",") + doorDataRef(d);
+        writeTrace(header + "\n");
+    }
+    return true;
+}
+
+void Recorder::writeTrace(const std::string& text) {
+    if (!trace_ || !traceError_.empty()) return;
+    if (std::fwrite(text.data(), 1, text.size(), trace_) != text.size()) traceError_ = why();
+}
+
+void Recorder::flushRow() {
+    if (!rowPending_) return;
+    rowPending_ = false;
+    if (trace_) writeTrace(traceRow(rowMicros_, values_.data()));
+    if (!plot_) return;
+    for (int d = 0; d < doorCount(); ++d) {
+        if (values_[d] == plotted_[d]) continue;
+        plotted_[d] = values_[d];
+        doors_[d].add(rowMicros_, values_[d]);
+    }
+}
+
+void Recorder::doorValue(long long micros, int door, int value) {
+    if (!active() || finished_) return;
+    lastMicros_ = std::max(lastMicros_, micros);
+    if (rowPending_ && micros != rowMicros_) flushRow();
+    if (!rowPending_ && value == values_[door]) return;
+    values_[door] = value;
+    rowMicros_ = micros;
+    rowPending_ = true;
+}
+
+void Recorder::event(long long micros, EventKind kind, const std::string& label) {
+    if (!plot_ || finished_) return;
+    lastMicros_ = std::max(lastMicros_, micros);
+    events_[static_cast<int>(kind)].add(micros, label);
+}
+
+void Recorder::mode(long long micros, const std::string& text) {
+    // The frame rate a scenario sets before any time passes replaces the
+    // one it started with.
+    if (!modes_.empty() && micros == modeMicros_) modes_.pop_back();
+    modeMicros_ = micros;
+    if (!modes_.empty() && modes_.back() == text) return;
+    if (modes_.size() < kModeLimit) modes_.push_back(text);
+    else modes_.back() = "other modes";
+}
+
+bool Recorder::finish(long long endMicros, std::string* error) {
+    if (finished_) return true;
+    finished_ = true;
+    bool ok = true;
+    if (trace_) {
+        if (rowPending_ && rowMicros_ != endMicros) flushRow();
+        rowMicros_ = endMicros;
+        rowPending_ = true;
+        flushRow();
+        if (std::fclose(trace_) != 0 && traceError_.empty()) traceError_ = why();
+        trace_ = nullptr;
+        if (!traceError_.empty()) {
+            *error = "cannot write the trace " + tracePath_ + ": " + traceError_;
+            ok = false;
+        }
+    } else {
+        flushRow();
+    }
+    if (plot_) {
+        ChartData data;
+        data.endMicros = endMicros;
+        for (std::size_t i = 0; i < modes_.size(); ++i) data.mode += (i ? ", then " : "") + modes_[i];
+        data.doors.clear();
+        for (int d = 0; d < doorCount(); ++d) data.doors.push_back(doors_[d].points());
+        for (const EventDecimator& kind : events_)
+            data.events.insert(data.events.end(), kind.marks().begin(), kind.marks().end());
+        std::stable_sort(data.events.begin(), data.events.end(),
+                         [](const EventMark& a, const EventMark& b) { return a.micros < b.micros; });
+        const std::string svg = renderDoorChart(data);
+        const bool written = std::fwrite(svg.data(), 1, svg.size(), plot_) == svg.size();
+        std::string reason = written ? "" : why();
+        if (std::fclose(plot_) != 0 && reason.empty()) reason = why();
+        plot_ = nullptr;
+        if (!reason.empty()) {
+            *error = (ok ? "" : *error + "; ") + "cannot write the chart " + plotPath_ + ": " + reason;
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+}  // namespace orvane_sim
