@@ -58,6 +58,7 @@ std::string SimFolder::largeSetupFile() const { return path_ + "large.ini"; }
 std::string SimFolder::smallSetupFile() const { return path_ + "small.ini"; }
 
 void StartPlugin(orvane_host::Host& host, const SimFolder& folder, bool aircraftLoaded) {
+    ResetPluginToLoadState();
     host.setSystemPath(folder.path());
     host.plugin.attach(LinkedPluginEntryPoints());
     host.plugin.start();

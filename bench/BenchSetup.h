@@ -50,10 +50,10 @@ private:
     std::string path_;
 };
 
-// The plug-in started and enabled in `host` with the sample setup file, the
-// user's aircraft loaded and every weapon disarmed: the watcher reads the
-// three weapon datarefs at each call, through the host. No door is moving.
-// Without the aircraft the watcher reads nothing.
+// The plug-in, from its state at load, started and enabled in `host` with
+// the sample setup file, the user's aircraft loaded and every weapon
+// disarmed: the watcher reads the three weapon datarefs at each call, through
+// the host. No door is moving. Without the aircraft the watcher reads nothing.
 void StartPlugin(orvane_host::Host& host, const SimFolder& folder, bool aircraftLoaded = true);
 void StopPlugin(orvane_host::Host& host);
 

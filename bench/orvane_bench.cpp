@@ -87,6 +87,7 @@ void HostRead(benchmark::State& state, XPLMDataRef* handle) {
 
 void PluginParse(benchmark::State& state, std::string (SimFolder::*file)() const) {
     NoHost none;
+    ResetPluginToLoadState();
     std::snprintf(Orvane_PluginINIFile, sizeof(Orvane_PluginINIFile), "%s", (gFolder->*file)().c_str());
     for (auto _ : state) benchmark::DoNotOptimize(Orvane_GetSetupFileValues());
 }
@@ -100,6 +101,7 @@ void InihParse(benchmark::State& state, std::string (SimFolder::*file)() const) 
 // the XPluginStop that follows each one is not timed.
 
 void Start(benchmark::State& state) {
+    ResetPluginToLoadState();
     Host host;
     CurrentHost current(host);
     host.setSystemPath(gFolder->path());
@@ -175,10 +177,10 @@ private:
 bool ParsersAgree(const SimFolder& folder) {
     NoHost none;
     for (const std::string& path : {folder.largeSetupFile(), folder.smallSetupFile(), folder.sampleSetupFile()}) {
-        for (const Orvane_DoorVars& door : Orvane_Doors) *door.TransitTime = 0.0f;
+        ResetPluginToLoadState();
         const int ours = ParseWithPlugin(path);
         const std::string oursSettings = ParsedSettings();
-        for (const Orvane_DoorVars& door : Orvane_Doors) *door.TransitTime = 0.0f;
+        ResetPluginToLoadState();
         const int theirs = ParseWithInih(path);
         if (ours != 1 || theirs != 0 || oursSettings != ParsedSettings()) {
             std::fprintf(stderr, "orvane_bench: the two parsers disagree on %s (results %d, %d)\n%s---\n%s",

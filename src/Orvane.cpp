@@ -434,7 +434,7 @@ const XPLMFlightLoop_f Orvane_DoorLoops[Orvane_DoorCount] = {
 };
 
 // A command to open or to close, as a key press or the arming watcher gives it.
-static void Orvane_CommandDoor(const Orvane_DoorVars& inDoor, int inOpen) {
+void Orvane_CommandDoor(const Orvane_DoorVars& inDoor, int inOpen) {
     *inDoor.TransitToggle = inOpen ? 1 : 0;
     *inDoor.LoopEnabled = 1;
     *inDoor.Mode = inOpen ? 0 : 1;

@@ -84,6 +84,9 @@ struct Orvane_DoorVars {
     int* TransitToggle;
 };
 extern const Orvane_DoorVars Orvane_Doors[Orvane_DoorCount];
+// A command to open (inOpen != 0) or to close, as a key press or the arming
+// watcher gives it.
+void Orvane_CommandDoor(const Orvane_DoorVars& inDoor, int inOpen);
 
 float MissileDoorTransitLoopCB(float, float, int, void*);
 float RocketDoorTransitLoopCB(float, float, int, void*);

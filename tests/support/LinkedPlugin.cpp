@@ -1,28 +1,9 @@
 #include "LinkedPlugin.h"
 
-#include <cstring>
-
 #include "Orvane_Internal.h"
+#include "PluginImage.h"
 
-void ResetPluginToLoadState() {
-    for (int i = 0; i < Orvane_DoorCount; ++i) {
-        const Orvane_DoorVars& door = Orvane_Doors[i];
-        *door.TransitTime = 0.0f;
-        *door.TransitData = 0;
-        *door.LoopEnabled = 0;
-        *door.Mode = 0;
-        *door.TransitToggle = 0;
-        Orvane_Hotkeys[i] = Orvane_Hotkey();
-        Orvane_HotKey[i] = nullptr;
-        memset(Orvane_TempBuffer[i], 0, sizeof(Orvane_TempBuffer[i]));
-    }
-    Orvane_MissileDoorState = 2;
-    gOrvane_LoopEnabled = 0;
-    memset(Orvane_PluginINIFile, 0, sizeof(Orvane_PluginINIFile));
-    gDR_Orvane_MissileArmed = gDR_Orvane_RocketArmed = gDR_Orvane_BombArmed = nullptr;
-    gMissileDoorTransitDataRef = gRocketDoorTransitDataRef = gBombDoorTransitDataRef = nullptr;
-    gRampDoorTransitDataRef = gDoor1TransitDataRef = gDoor2TransitDataRef = gDoor3TransitDataRef = nullptr;
-}
+void ResetPluginToLoadState() { orvane_linked::RestoreLoadedImage(); }
 
 orvane_host::PluginEntryPoints LinkedPluginEntryPoints() {
     orvane_host::PluginEntryPoints entry;

@@ -8,11 +8,8 @@ namespace {
 
 float Step(int door) { return Orvane_DoorLoops[door](0.0f, 0.0f, 0, nullptr); }
 
-void Command(int door, int open) {
-    *Orvane_Doors[door].Mode = open ? 0 : 1;
-    *Orvane_Doors[door].LoopEnabled = 1;
-    *Orvane_Doors[door].TransitToggle = open ? 1 : 0;
-}
+// The command a key press or the arming watcher gives, without either.
+void Command(int door, int open) { Orvane_CommandDoor(Orvane_Doors[door], open); }
 
 // A key press on a door, through the same callback the host calls.
 void Press(int door) {
@@ -22,7 +19,6 @@ void Press(int door) {
 
 class DoorStepTest : public ::testing::TestWithParam<int> {
 protected:
-    void SetUp() override { ResetPluginToLoadState(); }
     int door() const { return GetParam(); }
     int value() const { return *Orvane_Doors[door()].TransitData; }
     int moving() const { return *Orvane_Doors[door()].LoopEnabled; }
@@ -124,11 +120,21 @@ TEST_P(DoorStepTest, APressDuringATravelReversesTheDoorFromWhereItStands) {
 
 INSTANTIATE_TEST_SUITE_P(EveryDoor, DoorStepTest, ::testing::Range(0, (int)Orvane_DoorCount));
 
-class MissileArmingStateTest : public ::testing::Test {
+class MissileArmingStateTest : public PluginTest {
 protected:
-    void SetUp() override { ResetPluginToLoadState(); }
+    // Started, so that the watcher reads the host's weapon datarefs.
+    void SetUp() override {
+        PluginTest::SetUp();
+        startPlugin();
+    }
     void travel() {
         for (int i = 0; i < 99; ++i) MissileDoorTransitLoopCB(0, 0, 0, nullptr);
+    }
+    // One poll of the watcher with the missiles armed.
+    void watcherOpens() {
+        host.datarefs.defineInt("sim/cockpit/weapons/missiles_armed", 1);
+        CheckDataRefs();
+        host.datarefs.defineInt("sim/cockpit/weapons/missiles_armed", 0);
     }
 };
 
@@ -140,8 +146,8 @@ TEST_F(MissileArmingStateTest, AnOpeningByKeyLeavesTheStateAlone) {
 }
 
 TEST_F(MissileArmingStateTest, AnOpeningByTheWatcherEndsAtZeroAndAClosingRestoresTwo) {
-    Orvane_MissileDoorState = 1;
-    Command(kMissile, 1);
+    watcherOpens();
+    ASSERT_EQ(Orvane_MissileDoorState, 1);
     travel();
     EXPECT_EQ(Orvane_MissileDoorState, 0);
     Press(kMissile);  // the watcher left the toggle at 1: this closes
@@ -151,8 +157,8 @@ TEST_F(MissileArmingStateTest, AnOpeningByTheWatcherEndsAtZeroAndAClosingRestore
 }
 
 TEST_F(MissileArmingStateTest, AClosingThatEndsWhileTheWatcherOpeningIsUnderWaySetsTwo) {
-    Orvane_MissileDoorState = 1;
-    Command(kMissile, 1);
+    watcherOpens();
+    ASSERT_EQ(Orvane_MissileDoorState, 1);
     for (int i = 0; i < 10; ++i) MissileDoorTransitLoopCB(0, 0, 0, nullptr);
     Press(kMissile);
     travel();

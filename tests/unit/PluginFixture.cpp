@@ -8,8 +8,23 @@
 #include <filesystem>
 #include <fstream>
 
+namespace {
+
+// Every test case of a program that links this fixture starts from the
+// plug-in's state at load, whatever its fixture: before it is constructed,
+// the plug-in library's static data are put back to what the loader left.
+class FreshPluginForEachTest : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { ResetPluginToLoadState(); }
+};
+
+[[maybe_unused]] const bool kFreshPluginForEachTest = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshPluginForEachTest);
+    return true;
+}();
+
+}  // namespace
+
 void PluginTest::SetUp() {
-    ResetPluginToLoadState();
     current_ = std::make_unique<orvane_host::CurrentHost>(host);
     char pattern[] = "/tmp/orvane-unit-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);

@@ -1,5 +1,7 @@
 // A fresh in-process host for each test, with the plug-in's code linked in
-// and its state put back to what loading the library gives.
+// as a shared library. Every test case of a program that links this fixture,
+// with this fixture or another, starts with the plug-in's state put back to
+// what loading the library gave (PluginFixture.cpp).
 #ifndef ORVANE_TESTS_PLUGINFIXTURE_H
 #define ORVANE_TESTS_PLUGINFIXTURE_H
 
