@@ -13,6 +13,8 @@
 #else
 #include <dlfcn.h>
 #include <unistd.h>
+
+#include "MacPlugin.h"
 #endif
 
 namespace orvane_sim {
@@ -149,15 +151,24 @@ bool PluginLibrary::open(const std::string& path, std::string* error) {
     for (int i = 0; i < 5; ++i) symbols[i] = reinterpret_cast<void*>(GetProcAddress(module, kEntryPointNames[i]));
     handle_ = module;
 #else
+    // A Mac plug-in (Mach-O): its x86_64 code, through our own loader.
+    if (isMachOFile(path)) {
+        handle_ = openMacPlugin(path, kEntryPointNames, 5, symbols, error);
+        if (!handle_) {
+            *error = "cannot load " + *error;
+            return false;
+        }
+        machO_ = true;
+    }
     // A name without a slash would be searched for on the library path.
     const std::string name = path.find('/') == std::string::npos ? "./" + path : path;
-    void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = machO_ ? handle_ : dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* why = dlerror();
         *error = "cannot load " + fileName(path) + ": " + (why ? why : "unknown error");
         return false;
     }
-    for (int i = 0; i < 5; ++i) symbols[i] = dlsym(handle, kEntryPointNames[i]);
+    for (int i = 0; i < 5 && !machO_; ++i) symbols[i] = dlsym(handle, kEntryPointNames[i]);
     handle_ = handle;
 #endif
     std::string missing;
@@ -184,7 +195,12 @@ void PluginLibrary::close() {
 #if defined(_WIN32)
     FreeLibrary(static_cast<HMODULE>(handle_));
 #else
-    dlclose(handle_);
+    if (machO_) {
+        closeMacPlugin(handle_);
+    } else {
+        dlclose(handle_);
+    }
+    machO_ = false;
 #endif
     handle_ = nullptr;
     entry_ = orvane_host::PluginEntryPoints{};
@@ -260,8 +276,27 @@ bool Session::writeSetupFile(const std::string& bytes, std::string* error) {
 void Session::removeSetupFile() { folder_.removeSetupFile(); }
 
 void Session::useLongSystemPath(bool on) {
+    longSystemPath_ = on;
+    // The folder's name could be written at load; the added x's change nothing.
+    std::string unused;
+    applySystemPath(&unused);
+}
+
+bool Session::applySystemPath(std::string* error) {
     const char separator = static_cast<char>(fs::path::preferred_separator);
-    host_.setSystemPath(on ? folder_.systemPath() + std::string(500, 'x') + separator : folder_.systemPath());
+    std::string path = folder_.systemPath();
+    if (longSystemPath_) path += std::string(500, 'x') + separator;
+#if !defined(_WIN32)
+    // X-Plane on the Mac names its folder in HFS form.
+    if (library_.isMachO() && !hfsFolderPath(path, &path)) {
+        *error = "the Mac's HFS paths cannot name the simulator folder " + folder_.systemPath();
+        return false;
+    }
+#else
+    (void)error;
+#endif
+    host_.setSystemPath(path);
+    return true;
 }
 
 bool Session::load(std::string* error) {
@@ -270,6 +305,10 @@ bool Session::load(std::string* error) {
         return false;
     }
     if (!library_.open(options_.pluginPath, error)) return false;
+    if (!applySystemPath(error)) {
+        library_.close();
+        return false;
+    }
     host_.attach(library_.entryPoints());
     return true;
 }

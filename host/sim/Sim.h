@@ -49,10 +49,13 @@ public:
     bool open(const std::string& path, std::string* error);
     void close();
     bool isOpen() const { return handle_ != nullptr; }
+    // A Mac plug-in (Mach-O), run through our own loader.
+    bool isMachO() const { return machO_; }
     const orvane_host::PluginEntryPoints& entryPoints() const { return entry_; }
 
 private:
     void* handle_ = nullptr;
+    bool machO_ = false;
     orvane_host::PluginEntryPoints entry_;
 };
 
@@ -106,7 +109,11 @@ public:
     int press(const std::string& combination, std::string* error);
 
 private:
+    // The folder as X-Plane names it to the loaded plug-in (HFS on the Mac).
+    bool applySystemPath(std::string* error);
+
     Options options_;
+    bool longSystemPath_ = false;
     orvane_host::Host host_;
     orvane_host::CurrentHost current_{host_};
     SimFolder folder_;
