@@ -10,6 +10,9 @@
 include(${CMAKE_CURRENT_LIST_DIR}/OrvaneMacTools.cmake)
 orvane_find_macos_tools(REQUIRED)
 
+# For the build's own checks (ld64.lld links x86_64 and arm64, not i386).
+set(ORVANE_MACOS_CROSS ON)
+
 set(CMAKE_SYSTEM_NAME Darwin)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER ${ORVANE_MACOS_CLANG})
