@@ -1,11 +1,11 @@
 # Makes the release archive Orvane-<version>.zip from dist/Orvane/ (as
-# ./scripts/run assembles it, plus mac.xpl if a Mac build was installed
-# there), the README and the licence:
+# ./scripts/run assembles it), the README and the licence:
 #
 #   Orvane-1.00.zip
 #     Orvane/          copy this folder into X-Plane/Resources/plugins/
 #       Orvane.ini     the commented sample setup file
-#       lin_x64/Orvane.xpl, win_x64/Orvane.xpl, ...
+#       lin_x64/Orvane.xpl, win_x64/Orvane.xpl, mac_x64/Orvane.xpl (or the
+#       32-bit mac.xpl of an old Xcode's build)
 #     README.md
 #     LICENSE
 #
@@ -26,6 +26,21 @@ file(GLOB_RECURSE _plugins RELATIVE ${ORVANE_DIST}/Orvane ${ORVANE_DIST}/Orvane/
 if(NOT _plugins)
   message(FATAL_ERROR "no plug-in in ${ORVANE_DIST}/Orvane: run ./scripts/run first")
 endif()
+# A release serves every platform.
+foreach(_platform "Linux|lin_x64/Orvane.xpl" "Windows|win_x64/Orvane.xpl" "Mac|mac_x64/Orvane.xpl|mac.xpl")
+  string(REPLACE "|" ";" _places "${_platform}")
+  list(POP_FRONT _places _name)
+  set(_found OFF)
+  foreach(_place ${_places})
+    if(EXISTS ${ORVANE_DIST}/Orvane/${_place})
+      set(_found ON)
+    endif()
+  endforeach()
+  if(NOT _found)
+    list(JOIN _places " or " _where)
+    message(FATAL_ERROR "no ${_name} plug-in in ${ORVANE_DIST}/Orvane (${_where}): a release holds all three")
+  endif()
+endforeach()
 
 set(_stage ${ORVANE_OUTPUT}.stage)
 file(REMOVE_RECURSE ${_stage})

@@ -6,6 +6,8 @@
 #include <windows.h>
 #else
 #include <dlfcn.h>
+
+#include "MacPlugin.h"
 #endif
 
 namespace orvane_sim {
@@ -40,16 +42,25 @@ bool PluginLibrary::open(const std::string& path, std::string* error) {
     for (int i = 0; i < 5; ++i) symbols[i] = reinterpret_cast<void*>(GetProcAddress(module, kEntryPointNames[i]));
     handle_ = module;
 #else
-    // A name without a slash would be searched for on the library path.
-    const std::string name = path.find('/') == std::string::npos ? "./" + path : path;
-    void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* why = dlerror();
-        *error = "cannot load " + fileNameOf(path) + ": " + (why ? why : "unknown error");
-        return false;
+    if (isMachOFile(path)) {
+        handle_ = openMacPlugin(path, kEntryPointNames, 5, symbols, error);
+        if (!handle_) {
+            *error = "cannot load " + *error;
+            return false;
+        }
+        machO_ = true;
+    } else {
+        // A name without a slash would be searched for on the library path.
+        const std::string name = path.find('/') == std::string::npos ? "./" + path : path;
+        void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            const char* why = dlerror();
+            *error = "cannot load " + fileNameOf(path) + ": " + (why ? why : "unknown error");
+            return false;
+        }
+        for (int i = 0; i < 5; ++i) symbols[i] = dlsym(handle, kEntryPointNames[i]);
+        handle_ = handle;
     }
-    for (int i = 0; i < 5; ++i) symbols[i] = dlsym(handle, kEntryPointNames[i]);
-    handle_ = handle;
 #endif
     std::string missing;
     for (int i = 0; i < 5; ++i)
@@ -75,7 +86,12 @@ void PluginLibrary::close() {
 #if defined(_WIN32)
     FreeLibrary(static_cast<HMODULE>(handle_));
 #else
-    dlclose(handle_);
+    if (machO_) {
+        closeMacPlugin(handle_);
+    } else {
+        dlclose(handle_);
+    }
+    machO_ = false;
 #endif
     handle_ = nullptr;
     entry_ = orvane_host::PluginEntryPoints{};

@@ -1,5 +1,6 @@
 // A loaded plug-in library and its five entry points, found by name as the
-// simulator finds them: lin.xpl with dlopen, win.xpl with LoadLibrary.
+// simulator finds them: lin.xpl with dlopen, win.xpl with LoadLibrary, and
+// (on Linux) mac.xpl's x86_64 code with our own Mach-O loader.
 #ifndef ORVANE_SIM_LOADER_H
 #define ORVANE_SIM_LOADER_H
 
@@ -20,10 +21,13 @@ public:
     bool open(const std::string& path, std::string* error);
     void close();
     bool isOpen() const { return handle_ != nullptr; }
+    // A Mac plug-in (Mach-O), run through our own loader.
+    bool isMachO() const { return machO_; }
     const orvane_host::PluginEntryPoints& entryPoints() const { return entry_; }
 
 private:
     void* handle_ = nullptr;
+    bool machO_ = false;
     orvane_host::PluginEntryPoints entry_;
 };
 

@@ -4,6 +4,10 @@
 
 #include "Keys.h"
 
+#if !defined(_WIN32)
+#include "MacPlugin.h"
+#endif
+
 namespace orvane_sim {
 
 Session::Session(const Options& options) : options_(options), folder_(options.simFolder, options.replaceIni) {
@@ -20,8 +24,27 @@ bool Session::writeSetupFile(const std::string& bytes, std::string* error) { ret
 bool Session::removeSetupFile(std::string* error) { return folder_.removeSetupFile(error); }
 
 void Session::useLongSystemPath(bool on) {
+    longSystemPath_ = on;
+    // Only a Mac plug-in's HFS form can fail, and the added x's change nothing there.
+    std::string unused;
+    applySystemPath(&unused);
+}
+
+bool Session::applySystemPath(std::string* error) {
     const char separator = static_cast<char>(std::filesystem::path::preferred_separator);
-    host_.setSystemPath(on ? folder_.systemPath() + std::string(500, 'x') + separator : folder_.systemPath());
+    std::string path = folder_.systemPath();
+    if (longSystemPath_) path += std::string(500, 'x') + separator;
+#if !defined(_WIN32)
+    // X-Plane on the Mac names its folder in HFS form.
+    if (library_.isMachO() && !hfsFolderPath(path, &path)) {
+        *error = "the Mac's HFS paths cannot name the simulator folder " + folder_.systemPath();
+        return false;
+    }
+#else
+    (void)error;
+#endif
+    host_.setSystemPath(path);
+    return true;
 }
 
 bool Session::load(std::string* error) {
@@ -34,6 +57,10 @@ bool Session::load(std::string* error) {
         return false;
     }
     if (!library_.open(options_.pluginPath, error)) return false;
+    if (!applySystemPath(error)) {
+        library_.close();
+        return false;
+    }
     host_.plugin.attach(library_.entryPoints());
     return true;
 }

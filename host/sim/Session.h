@@ -67,7 +67,11 @@ public:
     int press(const std::string& combination, std::string* error);
 
 private:
+    // The folder as X-Plane names it to the loaded plug-in (HFS on the Mac).
+    bool applySystemPath(std::string* error);
+
     Options options_;
+    bool longSystemPath_ = false;
     orvane_host::Host host_;
     orvane_host::CurrentHost current_{host_};
     SimFolder folder_;

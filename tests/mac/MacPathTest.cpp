@@ -116,6 +116,44 @@ TEST_F(ConvertPathTest, EveryFailingStepGivesMinusOneAndReleasesWhatWasMade) {
     }
 }
 
+// ---- The host's side: POSIX folders in HFS form, as the simulator gives them ----
+
+TEST_F(ConvertPathTest, TheHostWritesPOSIXPathsInHFSFormAndTheConversionReadsThemBack) {
+    struct HFSCase {
+        const char* bootVolume;
+        std::string posix;  // UTF-8
+        std::string hfs;    // MacRoman; empty: not possible
+    };
+    const std::vector<HFSCase> cases = {
+        {"Macintosh HD", "/", "Macintosh HD:"},
+        {"Macintosh HD", "/Users/me/X-Plane 12/", "Macintosh HD:Users:me:X-Plane 12"},
+        {"Macintosh HD", "/Volumes/Games/X-Plane", "Games:X-Plane"},
+        {"Macintosh HD", "/Volumes/Games", "Games:"},
+        {"SSD", "/X-Plane", "SSD:X-Plane"},
+        {"Macintosh HD", "/X-Plane 9:10/Fl\xC3\xBCge", "Macintosh HD:X-Plane 9/10:Fl\x9Fge"},
+        {"Macintosh HD", "relative/folder", ""},
+        {"Macintosh HD", "/Users/\xC4\x80", ""},  // U+0100: no MacRoman letter
+    };
+    for (const HFSCase& c : cases) {
+        orvane_cf::reset();
+        orvane_cf::setBootVolume(c.bootVolume);
+        std::string hfs;
+        const bool ok = orvane_cf::hfsPath(c.posix, &hfs);
+        EXPECT_EQ(ok, !c.hfs.empty()) << c.posix;
+        if (ok) {
+            EXPECT_EQ(hfs, c.hfs) << c.posix;
+            // The plug-in's conversion gives the folder back.
+            char out[Orvane_PathSize];
+            const std::string folder = hfs.back() == ':' ? hfs : hfs + ":";
+            ASSERT_EQ(Orvane_ConvertPath(folder.c_str(), out, sizeof(out)), 0) << hfs;
+            std::string posix = c.posix;
+            if (posix.size() > 1 && posix.back() == '/') posix.pop_back();
+            EXPECT_EQ(std::string(out), posix) << c.posix;
+        }
+        ExpectAllReleased(c.posix.c_str());
+    }
+}
+
 // ---- The path-forming step at start-up ----
 
 // The simulator's folder as the Mac's host gives it: the fixture's temporary

@@ -5,14 +5,17 @@ cmake_minimum_required(VERSION 3.20)
 # "-- exit status N" that this script adds.
 #
 #   -DMODE=scenario|check|mistake -DSIM=... [-DWINE=...] -DINPUT=file
-#   [-DPLUGIN=file.xpl -DPLATFORM=lin|win] -DEXPECTED=file -DOUTPUT=file
+#   [-DPLUGIN=file.xpl -DPLATFORM=lin|win|mac] -DEXPECTED=file -DOUTPUT=file [-DPATH_FORM=mac]
 #
 # A scenario runs on a copy of the plug-in installed as X-Plane has it,
 # Orvane/<PLATFORM>_x64/Orvane.xpl, so that the transcript names the same
 # file on every platform. ORVANE_UPDATE_SCENARIOS=1 in the environment writes
 # the output over the expected file instead. ORVANE_SCENARIO_WRAPPER, if set,
 # is a command that runs orvane-sim (valgrind, say); what it writes to
-# standard error is not part of a scenario's transcript.
+# standard error is not part of a scenario's transcript. -DPATH_FORM=mac:
+# the plug-in is the Mac's, the expected file the Linux transcript, which it
+# must equal but for the paths it names, in the Mac's form (mac_paths.cmake);
+# it is never written.
 get_filename_component(_dir ${OUTPUT} DIRECTORY)
 get_filename_component(_name ${OUTPUT} NAME_WE)
 get_filename_component(_input_dir ${INPUT} DIRECTORY)
@@ -25,7 +28,7 @@ elseif(MODE STREQUAL "mistake")
     set(_args --plugin ${PLUGIN} ${_input_name})
 else()
     get_filename_component(_plugin_name ${PLUGIN} NAME)
-    if(_plugin_name MATCHES "^(lin|win)\\.xpl$")
+    if(_plugin_name MATCHES "^(lin|win|mac)\\.xpl$")
         set(_installed ${_dir}/${_name}.install/Orvane/${PLATFORM}_x64/Orvane.xpl)
         get_filename_component(_installed_dir ${_installed} DIRECTORY)
         file(MAKE_DIRECTORY ${_installed_dir})
@@ -48,12 +51,19 @@ else()
 endif()
 file(WRITE ${OUTPUT} "${_text}-- exit status ${_status}\n")
 
-if("$ENV{ORVANE_UPDATE_SCENARIOS}" STREQUAL "1")
+if("$ENV{ORVANE_UPDATE_SCENARIOS}" STREQUAL "1" AND NOT PATH_FORM STREQUAL "mac")
     file(COPY_FILE ${OUTPUT} ${EXPECTED})
     return()
 endif()
 if(NOT EXISTS ${EXPECTED})
     message(FATAL_ERROR "no expected output ${EXPECTED}")
+endif()
+if(PATH_FORM STREQUAL "mac")
+    include(${CMAKE_CURRENT_LIST_DIR}/mac_paths.cmake)
+    file(READ ${EXPECTED} _linux)
+    orvane_mac_transcript(_mac "${_linux}")
+    file(WRITE ${OUTPUT}.expected "${_mac}")
+    set(EXPECTED ${OUTPUT}.expected)
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUTPUT} ${EXPECTED} RESULT_VARIABLE _differs)
 if(_differs)

@@ -1,4 +1,5 @@
-// The knobs of the CoreFoundation stand-in, for tests.
+// The knobs of the CoreFoundation stand-in, for tests, and what a host
+// running a Mac plug-in needs of it.
 #ifndef ORVANE_CF_STANDIN_H
 #define ORVANE_CF_STANDIN_H
 
@@ -10,6 +11,18 @@ namespace orvane_cf {
 // maps to "/...", one on any other volume to "/Volumes/NAME/...".
 // Back to "Macintosh HD" with reset().
 void setBootVolume(const std::string& name);
+
+// An absolute POSIX path (UTF-8) in HFS style (MacRoman), as the simulator
+// gives paths to a Mac plug-in: "/Users/me" is "Macintosh HD:Users:me",
+// "/" is "Macintosh HD:", "/Volumes/Games/X" is "Games:X". Made through the
+// calls below, as the simulator makes it through the Mac's CoreFoundation.
+// False for a relative path or a name MacRoman cannot write.
+bool hfsPath(const std::string& posix, std::string* hfs);
+
+// The calls and the allocator by their Mach-O names ("_CFRelease",
+// "_kCFAllocatorDefault"), for a loader binding a Mac plug-in's imports
+// from CoreFoundation; nullptr for any other name.
+void* symbol(const std::string& machOName);
 
 // The calls that can be made to fail; the next call of that one does, once.
 enum class Call { StringCreate, URLCreate, CopyFileSystemPath, GetCString };

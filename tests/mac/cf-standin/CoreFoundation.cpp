@@ -2,7 +2,8 @@
 // and written to C strings in MacRoman or UTF-8; a file URL holds its POSIX
 // path. An HFS path is read the way the Mac reads it: the first name is the
 // volume, the boot volume is "/", any other volume is under "/Volumes/", and
-// a "/" inside an HFS name is a ":" in the POSIX name.
+// a "/" inside an HFS name is a ":" in the POSIX name; and written back the
+// same way, as the simulator writes the folders it hands a plug-in.
 #include "CoreFoundation/CoreFoundation.h"
 
 #include <cstring>
@@ -189,6 +190,36 @@ bool hfsToPOSIX(const std::u32string& hfs, std::u32string& posix) {
     return true;
 }
 
+// The inverse, for an absolute POSIX path: a volume's root is "NAME:", a
+// folder or file on it "NAME:folder:file". False for a relative path.
+bool posixToHFS(const std::u32string& posix, std::u32string& hfs) {
+    if (posix.empty() || posix[0] != U'/') return false;
+    std::vector<std::u32string> names = split(posix.substr(1), U'/');
+    if (!names.empty() && names.back().empty()) names.pop_back();
+    std::u32string volume = state().bootVolume;
+    size_t first = 0;
+    if (names.size() >= 2 && names[0] == U"Volumes" && !names[1].empty()) {
+        volume = names[1];
+        first = 2;
+    }
+    // A ":" inside a POSIX name is a "/" in the HFS name.
+    auto hfsName = [](std::u32string name) {
+        for (char32_t& c : name)
+            if (c == U':') c = U'/';
+        return name;
+    };
+    hfs = hfsName(volume);
+    if (first == names.size()) {
+        hfs += U":";
+        return true;
+    }
+    for (size_t i = first; i < names.size(); ++i) {
+        if (names[i].empty()) return false;
+        hfs += U":" + hfsName(names[i]);
+    }
+    return true;
+}
+
 }  // namespace
 
 extern "C" {
@@ -261,9 +292,18 @@ CFURLRef CFURLCreateWithFileSystemPath(CFAllocatorRef, CFStringRef filePath, CFU
 CFStringRef CFURLCopyFileSystemPath(CFURLRef anURL, CFURLPathStyle pathStyle) {
     if (takeFailure(orvane_cf::Call::CopyFileSystemPath)) return nullptr;
     const URL* url = liveObject<URL>(anURL);
-    if (url == nullptr || pathStyle != kCFURLPOSIXPathStyle) return nullptr;
+    if (url == nullptr) return nullptr;
     auto string = std::make_unique<String>();
-    string->text = url->posixPath;
+    if (pathStyle == kCFURLPOSIXPathStyle) {
+        string->text = url->posixPath;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    } else if (pathStyle == kCFURLHFSPathStyle) {
+#pragma GCC diagnostic pop
+        if (!posixToHFS(url->posixPath, string->text)) return nullptr;
+    } else {
+        return nullptr;
+    }
     return (CFStringRef)handOut(std::move(string));
 }
 
@@ -284,6 +324,48 @@ void CFRelease(CFTypeRef cf) {
 namespace orvane_cf {
 
 void setBootVolume(const std::string& name) { state().bootVolume = utf32(name); }
+
+bool hfsPath(const std::string& posix, std::string* hfs) {
+    CFStringRef path = CFStringCreateWithCString(kCFAllocatorDefault, posix.c_str(), kCFStringEncodingUTF8);
+    if (path == nullptr) return false;
+    bool ok = false;
+    CFURLRef url = CFURLCreateWithFileSystemPath(kCFAllocatorDefault, path, kCFURLPOSIXPathStyle, 0);
+    if (url != nullptr) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+        CFStringRef converted = CFURLCopyFileSystemPath(url, kCFURLHFSPathStyle);
+#pragma GCC diagnostic pop
+        if (converted != nullptr) {
+            // MacRoman takes one byte a letter; a path too long for the
+            // buffer is one the simulator could not hand out either.
+            char buffer[4096];
+            ok = CFStringGetCString(converted, buffer, sizeof(buffer), kCFStringEncodingMacRoman) != 0;
+            if (ok) *hfs = buffer;
+            CFRelease(converted);
+        }
+        CFRelease(url);
+    }
+    CFRelease(path);
+    return ok;
+}
+
+void* symbol(const std::string& machOName) {
+    struct Entry {
+        const char* name;
+        void* address;
+    };
+    static const Entry kSymbols[] = {
+        {"_CFRelease", (void*)&CFRelease},
+        {"_CFStringCreateWithCString", (void*)&CFStringCreateWithCString},
+        {"_CFStringGetCString", (void*)&CFStringGetCString},
+        {"_CFURLCopyFileSystemPath", (void*)&CFURLCopyFileSystemPath},
+        {"_CFURLCreateWithFileSystemPath", (void*)&CFURLCreateWithFileSystemPath},
+        {"_kCFAllocatorDefault", (void*)&kCFAllocatorDefault},
+    };
+    for (const Entry& e : kSymbols)
+        if (machOName == e.name) return e.address;
+    return nullptr;
+}
 
 void failNext(Call call) { state().pendingFailures.insert(call); }
 

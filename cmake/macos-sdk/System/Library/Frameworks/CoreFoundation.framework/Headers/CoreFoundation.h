@@ -1,8 +1,11 @@
-// A small stand-in for the CoreFoundation calls the Mac plug-in makes to turn
-// the simulator's HFS-style folder path into a POSIX path, so that the Mac
-// code runs in tests on Linux. Only those calls exist, with the shapes and
-// the behaviour the Mac's CoreFoundation gives them; CFStandIn.h has the
-// knobs the tests turn (boot volume, object counts, failures on demand).
+// CoreFoundation as the Mac plug-in uses it: the five calls that turn the
+// simulator's HFS-style folder path into a POSIX path, declared from the
+// framework's documented interface with the Mac's types. The Mac build
+// compiles against this header in our SDK stand-in (cmake/macos-sdk); on
+// Linux, tests/mac/cf-standin implements the calls as the Mac's
+// CoreFoundation behaves, for the Mac code compiled here and for the Mac
+// plug-in's own code run by orvane-sim; its CFStandIn.h has the knobs the
+// tests turn (boot volume, object counts, failures on demand).
 #ifndef ORVANE_CF_STANDIN_COREFOUNDATION_H
 #define ORVANE_CF_STANDIN_COREFOUNDATION_H
 

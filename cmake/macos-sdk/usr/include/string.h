@@ -1,0 +1,26 @@
+/* Strings and memory of the Mac's C library (libSystem): the functions the
+ * Mac plug-in calls, with the C library's prototypes. */
+#ifndef ORVANE_MACOS_SDK_STRING_H
+#define ORVANE_MACOS_SDK_STRING_H
+
+#include <stddef.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+void* memcpy(void* __restrict to, const void* __restrict from, size_t size);
+void* memset(void* to, int byte, size_t size);
+char* strcat(char* __restrict to, const char* __restrict from);
+char* strchr(const char* text, int c);
+int strcmp(const char* a, const char* b);
+char* strcpy(char* __restrict to, const char* __restrict from);
+size_t strlen(const char* text);
+char* strrchr(const char* text, int c);
+char* strtok(char* __restrict text, const char* __restrict separators);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,375 @@
+// The Mach-O loader on small Mac images built here by the Mac plug-in's own
+// tools (images/*.c): each one loads with its defined result, or fails with
+// an error that says why; damaged files fail, never crash.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "MachO.h"
+
+namespace fs = std::filesystem;
+using orvane_macho::Image;
+using orvane_macho::Import;
+
+// ---- The host side the images call into
+
+namespace {
+std::vector<std::string> gNotes;
+}
+
+extern "C" {
+void HostNote(const char* text) { gNotes.push_back(text); }
+int HostAdd(int a, int b) { return a + b; }
+int HostValue = 100;
+}
+
+namespace {
+
+const std::string kImages = ORVANE_MACHO_IMAGES;
+
+// Host names looked up flat; the C library bound by name to libSystem.
+void* Resolve(const Import& import, std::string* why) {
+    if (import.library.empty()) {
+        if (import.symbol == "_HostNote") return reinterpret_cast<void*>(&HostNote);
+        if (import.symbol == "_HostAdd") return reinterpret_cast<void*>(&HostAdd);
+        if (import.symbol == "_HostValue") return &HostValue;
+        return nullptr;
+    }
+    if (import.library == orvane_macho::kLibSystem) return orvane_macho::resolveLibSystem(import.symbol, why);
+    return nullptr;
+}
+
+std::string Image_(const std::string& name) { return kImages + "/" + name + ".xpl"; }
+
+std::vector<char> ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A scratch folder of the test's own, removed after.
+class ScratchFiles {
+public:
+    ScratchFiles() {
+        dir_ = fs::temp_directory_path() / ("orvane-macho-" + std::to_string(getpid()));
+        fs::create_directories(dir_);
+    }
+    ~ScratchFiles() {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    std::string write(const std::string& name, const char* data, std::size_t size) const {
+        const std::string path = (dir_ / name).string();
+        std::ofstream(path, std::ios::binary | std::ios::trunc).write(data, static_cast<std::streamsize>(size));
+        return path;
+    }
+    std::string dir() const { return dir_.string(); }
+
+private:
+    fs::path dir_;
+};
+
+template <typename F>
+F Function(const Image& image, const char* name) {
+    void* address = image.function(name);
+    EXPECT_NE(address, nullptr) << name;
+    return reinterpret_cast<F>(address);
+}
+
+// ---- The table: each image and its defined result
+
+struct Case {
+    const char* name;
+    std::function<std::string(const ScratchFiles&)> file;
+    std::string error;  // empty: it loads, and `check` runs on it
+    std::function<void(const Image&)> check;
+};
+
+void CheckLazyImports(const Image& image) {
+    EXPECT_EQ(Function<std::size_t (*)(const char*)>(image, "Measure")("seven doors"), 11u);
+    EXPECT_EQ(Function<int (*)(int, int)>(image, "CallHost")(2, 3), 105);
+    char text[32];
+    EXPECT_EQ(Function<int (*)(char*, int, int, const char*)>(image, "Format")(text, sizeof(text), 7, "doors"), 7);
+    EXPECT_STREQ(text, "7 doors");
+    EXPECT_EQ(Function<int (*)()>(image, "HasMaybe")(), 0) << "a weak import nothing provides binds to 0";
+    auto canOpen = Function<int (*)(const char*)>(image, "CanOpen");
+    EXPECT_EQ(canOpen(ORVANE_MACHO_SOURCES "/lazy.c"), 1);
+    EXPECT_EQ(canOpen(ORVANE_MACHO_SOURCES "/no such file"), 0);
+}
+
+const std::vector<Case>& Cases() {
+    static const std::vector<Case> cases = {
+        {"initializers run once each, in order, after the binds",
+         [](const ScratchFiles&) { return Image_("initializer"); }, "",
+         [](const Image& image) {
+             EXPECT_EQ(gNotes, (std::vector<std::string>{"first", "second"}));
+             EXPECT_EQ(Function<int (*)()>(image, "State")(), 8);
+         }},
+        {"pointers in the image are moved to where it lies",
+         [](const ScratchFiles&) { return Image_("rebased"); }, "",
+         [](const Image& image) {
+             auto name = Function<const char* (*)(int)>(image, "Name");
+             EXPECT_STREQ(name(0), "alpha");
+             EXPECT_STREQ(name(2), "gamma");
+             auto apply = Function<int (*)(int, int)>(image, "Apply");
+             EXPECT_EQ(apply(0, 5), 10);
+             EXPECT_EQ(apply(1, 5), 15);
+             int* pointer = Function<int* (*)()>(image, "Pointer")();
+             EXPECT_EQ(pointer, image.symbol("_gValue"));
+             EXPECT_EQ(*pointer, 5);
+             EXPECT_GE(reinterpret_cast<const std::uint8_t*>(pointer), image.base());
+             EXPECT_LT(reinterpret_cast<const std::uint8_t*>(pointer), image.base() + image.size());
+         }},
+        {"lazy, variadic, data, weak and Darwin-variant imports are bound at load",
+         [](const ScratchFiles&) { return Image_("lazy"); }, "",
+         [](const Image& image) {
+             CheckLazyImports(image);
+             EXPECT_EQ(image.libraries(), std::vector<std::string>{orvane_macho::kLibSystem});
+         }},
+        {"a universal file gives its x86_64 slice",
+         [](const ScratchFiles&) { return Image_("universal"); }, "", CheckLazyImports},
+        {"an import nothing provides is named, and no initializer has run",
+         [](const ScratchFiles&) { return Image_("missing"); },
+         "missing.xpl: an import resolves to nothing: _HostNowhere (looked up flat)", nullptr},
+        {"a Darwin-only name of the C library is refused with the reason",
+         [](const ScratchFiles&) { return Image_("darwin_only"); },
+         "darwin_only.xpl: an import resolves to nothing: __DefaultRuneLocale (from /usr/lib/libSystem.B.dylib: "
+         "Darwin's table of character classes",
+         nullptr},
+        {"a missing entry point is not found, and a variable is no function",
+         [](const ScratchFiles&) { return Image_("no_entry"); }, "",
+         [](const Image& image) {
+             EXPECT_EQ(image.exports(), (std::vector<std::string>{"_XPluginDisable", "_XPluginEnable",
+                                                                  "_XPluginReceiveMessage", "_XPluginStart",
+                                                                  "_XPluginStop"}));
+             EXPECT_NE(image.function("XPluginStart"), nullptr);
+             EXPECT_EQ(image.function("XPluginDisable"), nullptr);
+             EXPECT_NE(image.symbol("_XPluginDisable"), nullptr);
+             EXPECT_EQ(image.function("XPluginNowhere"), nullptr);
+         }},
+        {"a text file is not Mach-O",
+         [](const ScratchFiles&) { return std::string(ORVANE_MACHO_SOURCES "/lazy.c"); },
+         "lazy.c: not a Mach-O file", nullptr},
+        {"an ELF program is not Mach-O", [](const ScratchFiles&) { return std::string("/proc/self/exe"); },
+         "exe: not a Mach-O file", nullptr},
+        {"a universal file without an x86_64 slice",
+         [](const ScratchFiles&) { return Image_("arm64_only"); },
+         "arm64_only.xpl: a universal file without an x86_64 slice (it holds arm64): only x86_64 code runs here",
+         nullptr},
+        {"a thin arm64 file", [](const ScratchFiles&) { return Image_("lazy_arm64"); },
+         "lazy_arm64.xpl: it is a thin arm64 Mach-O file: only x86_64 code runs here", nullptr},
+        {"a file cut in its load commands",
+         [](const ScratchFiles& s) {
+             std::vector<char> bytes = ReadAll(Image_("lazy"));
+             return s.write("cut-commands.xpl", bytes.data(), 100);
+         },
+         "cut-commands.xpl: cut short in its load commands", nullptr},
+        {"a file cut in half",
+         [](const ScratchFiles& s) {
+             std::vector<char> bytes = ReadAll(Image_("lazy"));
+             return s.write("cut-half.xpl", bytes.data(), bytes.size() / 2);
+         },
+         "cut-half.xpl: segment __TEXT lies outside the file", nullptr},
+        {"a universal file cut in its x86_64 slice",
+         [](const ScratchFiles& s) {
+             std::vector<char> bytes = ReadAll(Image_("universal"));
+             return s.write("cut-universal.xpl", bytes.data(), 10000);
+         },
+         "cut-universal.xpl: its x86_64 slice (", nullptr},
+        {"an empty file", [](const ScratchFiles& s) { return s.write("empty.xpl", "", 0); },
+         "empty.xpl: not a Mach-O file (0 bytes)", nullptr},
+        {"no file", [](const ScratchFiles& s) { return s.dir() + "/none.xpl"; },
+         "none.xpl: cannot open: No such file or directory", nullptr},
+        {"a folder", [](const ScratchFiles& s) { return s.dir(); }, ": not a regular file", nullptr},
+    };
+    return cases;
+}
+
+TEST(MachOLoader, EachImageLoadsWithItsDefinedResult) {
+    ScratchFiles scratch;
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        gNotes.clear();
+        std::string error;
+        std::unique_ptr<Image> image = Image::load(c.file(scratch), Resolve, &error);
+        if (c.error.empty()) {
+            ASSERT_NE(image, nullptr) << error;
+            c.check(*image);
+        } else {
+            EXPECT_EQ(image, nullptr);
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+            EXPECT_TRUE(gNotes.empty()) << "an initializer ran";
+        }
+    }
+}
+
+TEST(MachOLoader, EveryMissingImportIsNamedAtOnce) {
+    // Nothing resolves: each import of the image is listed, by library.
+    std::string error;
+    auto nothing = [](const Import&, std::string*) -> void* { return nullptr; };
+    EXPECT_EQ(Image::load(Image_("lazy"), nothing, &error), nullptr);
+    for (const char* name : {"_HostAdd (looked up flat)", "_HostValue (looked up flat)",
+                             "_strlen (from /usr/lib/libSystem.B.dylib)", "_fopen$DARWIN_EXTSN (from /usr/lib/libSystem.B.dylib)",
+                             "dyld_stub_binder (from /usr/lib/libSystem.B.dylib)"}) {
+        EXPECT_NE(error.find(name), std::string::npos) << name << " in " << error;
+    }
+    EXPECT_EQ(error.find("_HostMaybe"), std::string::npos) << "a weak import is no error: " << error;
+}
+
+TEST(MachOLoader, ImagesAreIndependent) {
+    // Two loads of one file are two images, each with its own state.
+    std::string error;
+    gNotes.clear();
+    std::unique_ptr<Image> a = Image::load(Image_("initializer"), Resolve, &error);
+    std::unique_ptr<Image> b = Image::load(Image_("initializer"), Resolve, &error);
+    ASSERT_TRUE(a && b) << error;
+    EXPECT_NE(a->base(), b->base());
+    EXPECT_EQ(gNotes.size(), 4u);
+    EXPECT_EQ(Function<int (*)()>(*a, "State")(), 8);
+}
+
+// ---- Damaged files
+
+// The range of the file the dyld information occupies (LC_DYLD_INFO_ONLY).
+std::pair<std::size_t, std::size_t> DyldInfoRange(const std::vector<char>& bytes) {
+    auto le32 = [&](std::size_t at) {
+        std::uint32_t v;
+        std::memcpy(&v, bytes.data() + at, 4);
+        return v;
+    };
+    const std::uint32_t count = le32(16);
+    std::size_t at = 32;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (le32(at) == 0x80000022) return {le32(at + 8), le32(at + 40) + std::size_t(le32(at + 44))};
+        at += le32(at + 4);
+    }
+    return {0, 0};
+}
+
+TEST(MachOLoader, EveryCutOfAFileFailsWithAnError) {
+    ScratchFiles scratch;
+    const std::vector<char> bytes = ReadAll(Image_("lazy"));
+    ASSERT_GT(bytes.size(), 4096u);
+    for (std::size_t length = 0; length < bytes.size(); length += (length < 4096 ? 1 : 61)) {
+        std::string error;
+        const std::string path = scratch.write("cut.xpl", bytes.data(), length);
+        EXPECT_EQ(Image::load(path, Resolve, &error), nullptr) << length << " bytes";
+        EXPECT_EQ(error.rfind("cut.xpl: ", 0), 0u) << length << " bytes: " << error;
+    }
+}
+
+TEST(MachOLoader, DamagedHeadersAndDyldInformationNeverCrashIt) {
+    // Each byte of the header, the load commands and the dyld information,
+    // changed: the loader maps and binds the image or says why not. No code
+    // of the image runs.
+    ScratchFiles scratch;
+    const std::vector<char> good = ReadAll(Image_("lazy"));
+    std::uint32_t commandBytes;
+    std::memcpy(&commandBytes, good.data() + 20, 4);
+    const auto dyldInfo = DyldInfoRange(good);
+    ASSERT_LT(dyldInfo.first, dyldInfo.second);
+    std::vector<std::size_t> offsets;
+    for (std::size_t i = 0; i < 32 + commandBytes; ++i) offsets.push_back(i);
+    for (std::size_t i = dyldInfo.first; i < dyldInfo.second; ++i) offsets.push_back(i);
+    orvane_macho::LoadOptions mapOnly;
+    mapOnly.runInitializers = false;
+    int loaded = 0, refused = 0;
+    for (std::size_t offset : offsets) {
+        for (unsigned char flip : {0x01, 0x80, 0xFF}) {
+            std::vector<char> bytes = good;
+            bytes[offset] = static_cast<char>(bytes[offset] ^ flip);
+            std::string error;
+            const std::string path = scratch.write("damaged.xpl", bytes.data(), bytes.size());
+            std::unique_ptr<Image> image = Image::load(path, Resolve, &error, mapOnly);
+            if (image) {
+                ++loaded;
+            } else {
+                ++refused;
+                EXPECT_EQ(error.rfind("damaged.xpl: ", 0), 0u) << error;
+            }
+        }
+    }
+    // Most changes are caught; some (a name's letter, a version) are harmless.
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(loaded, 0);
+}
+
+// ---- The Mac's C library here
+
+TEST(LibSystem, DarwinNamesMapToTheHostsOwnOrAreRefusedWithAReason) {
+    struct Name {
+        const char* darwin;
+        const char* host;  // the host's symbol it maps to; null: refused
+        const char* why;   // part of the reason when refused
+    };
+    const std::vector<Name> names = {
+        {"_strlen", "strlen", nullptr},
+        {"_fopen$DARWIN_EXTSN", "fopen", nullptr},
+        {"_fputs$UNIX2003", "fputs", nullptr},
+        {"___error", "__errno_location", nullptr},
+        {"___bzero", "bzero", nullptr},
+        {"___stack_chk_fail", "__stack_chk_fail", nullptr},
+        {"___strcpy_chk", "__strcpy_chk", nullptr},
+        {"___stdoutp", "stdout", nullptr},
+        {"_stat$INODE64", nullptr, "Darwin's variant $INODE64 of stat has no counterpart here"},
+        {"__DefaultRuneLocale", nullptr, "Darwin's table of character classes"},
+        {"___cxa_atexit", nullptr, "static destructors"},
+        {"_memset_pattern16", nullptr, "not among the C library's functions that mean the same"},
+        {"strlen", nullptr, "not a C name"},
+    };
+    for (const Name& n : names) {
+        std::string why;
+        void* address = orvane_macho::resolveLibSystem(n.darwin, &why);
+        if (n.host != nullptr) {
+            EXPECT_EQ(address, dlsym(RTLD_DEFAULT, n.host)) << n.darwin;
+            EXPECT_NE(address, nullptr) << n.darwin;
+        } else {
+            EXPECT_EQ(address, nullptr) << n.darwin;
+            EXPECT_NE(why.find(n.why), std::string::npos) << n.darwin << ": " << why;
+        }
+    }
+    std::string why;
+    const auto* guard = static_cast<const std::uintptr_t*>(orvane_macho::resolveLibSystem("___stack_chk_guard", &why));
+    ASSERT_NE(guard, nullptr);
+    EXPECT_NE(guard[0], 0u);
+    EXPECT_NE(orvane_macho::resolveLibSystem("dyld_stub_binder", &why), nullptr);
+}
+
+TEST(LibSystem, EveryNameOfTheLibSystemStubResolvesHere) {
+    // A name in the stub is one a Mac plug-in built here may import; each
+    // one but the test image's Darwin-only name must load.
+    std::ifstream stub(ORVANE_LIBSYSTEM_STUB);
+    const std::string text((std::istreambuf_iterator<char>(stub)), std::istreambuf_iterator<char>());
+    const std::size_t start = text.find("symbols:");
+    const std::size_t end = text.find(']', start);
+    ASSERT_NE(start, std::string::npos);
+    std::string list = text.substr(start + 8, end - start - 8);
+    for (char& c : list)
+        if (c == '[' || c == ',' || c == '\'' || c == '\n') c = ' ';
+    std::vector<std::string> names;
+    for (std::size_t at = 0; (at = list.find_first_not_of(' ', at)) != std::string::npos;) {
+        const std::size_t stop = list.find(' ', at);
+        names.push_back(list.substr(at, stop - at));
+        at = stop;
+    }
+    EXPECT_GT(names.size(), 20u);
+    for (const std::string& name : names) {
+        std::string why;
+        void* address = orvane_macho::resolveLibSystem(name, &why);
+        if (name == "__DefaultRuneLocale") {
+            EXPECT_EQ(address, nullptr);
+        } else {
+            EXPECT_NE(address, nullptr) << name << ": " << why;
+        }
+    }
+}
+
+}  // namespace
