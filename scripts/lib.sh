@@ -23,14 +23,16 @@ orvane_need_packages() {
     fi
 }
 
-ORVANE_BUILD_PACKAGES=(cmake make g++ binutils g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
+# The Mac plug-in is built here with clang, ld64.lld and llvm-lipo (cmake/macos-cross.cmake).
+ORVANE_BUILD_PACKAGES=(cmake make g++ binutils g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+                       clang-14 lld-14 llvm-14)
 ORVANE_TEST_PACKAGES=(libgtest-dev)
 # orvane-sim runs win.xpl under wine (64-bit).
 ORVANE_WINE_PACKAGES=(wine wine64)
 
 # The trees are CMakePresets.json's configure presets, each in build/PRESET:
-# run-linux and run-windows for ./scripts/run; linux, windows, asan, bench
-# and fuzz for ./scripts/test and the other scripts.
+# run-linux, run-windows and run-mac for ./scripts/run; mac-cross, linux,
+# windows, asan, bench and fuzz for ./scripts/test and the other scripts.
 orvane_tree() { echo "$ORVANE_ROOT/build/$1"; }
 
 # Configures and builds one preset's tree: orvane_build PRESET [cmake options...]
