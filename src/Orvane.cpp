@@ -1,15 +1,16 @@
 // Orvane: seven animated doors for one aircraft model.
 //
 // Each door publishes its step value (0 closed .. 99 open) as an integer
-// dataref. A key press or an armed weapon chooses a direction and sets the
-// door moving; the door's own flight loop then moves the step value by one
-// per call, the setup file's transit time apart.
+// dataref. A key press, an X-Plane command or an armed weapon chooses a
+// direction and sets the door moving; the door's own flight loop then moves
+// the step value by one step every transit time of the setup file.
 //
 // Sections, in this order: identity and state; setup-file location and line
 // reading; setup-file parser; doors; door datarefs and the editor
 // announcement; weapon-arming watcher; key tables; hotkeys; entry points.
 
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -70,25 +71,36 @@ int Orvane_Door1TransitToggle = 0;
 int Orvane_Door2TransitToggle = 0;
 int Orvane_Door3TransitToggle = 0;
 
+// The time of a door's travel not yet turned into steps, in seconds. It is
+// below 0 while the travel has taken no step yet (the door at rest, or set
+// moving since its last call), so that time at rest never counts.
+float Orvane_MissileDoorTransitCarry = -1.0f;
+float Orvane_RocketDoorTransitCarry = -1.0f;
+float Orvane_BombDoorTransitCarry = -1.0f;
+float Orvane_RampDoorTransitCarry = -1.0f;
+float Orvane_Door1TransitCarry = -1.0f;
+float Orvane_Door2TransitCarry = -1.0f;
+float Orvane_Door3TransitCarry = -1.0f;
+
 // 2 armable, 1 an opening commanded by the watcher under way, 0 that opening
 // completed (the watcher leaves the door to its key until it closes again).
 int Orvane_MissileDoorState = 2;
 
 const Orvane_DoorVars Orvane_Doors[Orvane_DoorCount] = {
     {&Orvane_MissileDoorTransitTime, &Orvane_MissileDoorTransitData, &Orvane_MissileDoorLoopEnabled,
-     &Orvane_MissileDoorMode, &Orvane_MissileDoorTransitToggle},
+     &Orvane_MissileDoorMode, &Orvane_MissileDoorTransitToggle, &Orvane_MissileDoorTransitCarry},
     {&Orvane_RocketDoorTransitTime, &Orvane_RocketDoorTransitData, &Orvane_RocketDoorLoopEnabled,
-     &Orvane_RocketDoorMode, &Orvane_RocketDoorTransitToggle},
+     &Orvane_RocketDoorMode, &Orvane_RocketDoorTransitToggle, &Orvane_RocketDoorTransitCarry},
     {&Orvane_BombDoorTransitTime, &Orvane_BombDoorTransitData, &Orvane_BombDoorLoopEnabled,
-     &Orvane_BombDoorMode, &Orvane_BombDoorTransitToggle},
+     &Orvane_BombDoorMode, &Orvane_BombDoorTransitToggle, &Orvane_BombDoorTransitCarry},
     {&Orvane_RampDoorTransitTime, &Orvane_RampDoorTransitData, &Orvane_RampDoorLoopEnabled,
-     &Orvane_RampDoorMode, &Orvane_RampDoorTransitToggle},
+     &Orvane_RampDoorMode, &Orvane_RampDoorTransitToggle, &Orvane_RampDoorTransitCarry},
     {&Orvane_Door1TransitTime, &Orvane_Door1TransitData, &Orvane_Door1LoopEnabled, &Orvane_Door1Mode,
-     &Orvane_Door1TransitToggle},
+     &Orvane_Door1TransitToggle, &Orvane_Door1TransitCarry},
     {&Orvane_Door2TransitTime, &Orvane_Door2TransitData, &Orvane_Door2LoopEnabled, &Orvane_Door2Mode,
-     &Orvane_Door2TransitToggle},
+     &Orvane_Door2TransitToggle, &Orvane_Door2TransitCarry},
     {&Orvane_Door3TransitTime, &Orvane_Door3TransitData, &Orvane_Door3LoopEnabled, &Orvane_Door3Mode,
-     &Orvane_Door3TransitToggle},
+     &Orvane_Door3TransitToggle, &Orvane_Door3TransitCarry},
 };
 
 // Set by the host's notice that the user's aircraft has been loaded; the
@@ -390,41 +402,83 @@ static Orvane_TravelEnd Orvane_StepDoor(int& ioTransitData, int& ioLoopEnabled, 
     return Orvane_StillMoving;
 }
 
-float MissileDoorTransitLoopCB(float, float, int, void*) {
-    Orvane_TravelEnd end =
-        Orvane_StepDoor(Orvane_MissileDoorTransitData, Orvane_MissileDoorLoopEnabled, Orvane_MissileDoorMode);
+// One call of a door's step callback. X-Plane calls a flight loop only at a
+// frame, so the calls of a door come late by up to a frame: the door takes as
+// many steps as whole transit times have passed since its travel's previous
+// step, and carries the rest to its next call. The first step of a travel,
+// and every call that reports no time or whose transit time is not a number
+// of seconds, is one step, so a host that calls on time sees one step a call.
+static Orvane_TravelEnd Orvane_MoveDoor(int& ioTransitData, int& ioLoopEnabled, int inMode, float inTransitTime,
+                                        float& ioTransitCarry, float inElapsed) {
+    if (ioLoopEnabled == 0) {
+        ioTransitCarry = -1.0f;
+        return Orvane_StillMoving;
+    }
+    int steps = 1;
+    if (ioTransitCarry < 0.0f) {
+        ioTransitCarry = 0.0f;
+    } else if (inTransitTime > 0.0f && inElapsed > 0.0f) {
+        const float due = ioTransitCarry + inElapsed;
+        // Both times reach us as floats: 0.02 s is a hair short of five times
+        // 0.004 s. A thousandth of a step is not worth waiting a frame for.
+        const float whole = floorf(due / inTransitTime + 0.001f);
+        if (whole >= 1.0f) {
+            // No travel is longer than 99 steps, whatever the host reports.
+            steps = whole < (float)Orvane_DoorOpen ? (int)whole : Orvane_DoorOpen;
+            ioTransitCarry = due - (float)steps * inTransitTime;
+            if (!(ioTransitCarry > 0.0f)) ioTransitCarry = 0.0f;
+        } else {
+            ioTransitCarry = 0.0f;
+        }
+    }
+    Orvane_TravelEnd end = Orvane_StillMoving;
+    for (int i = 0; i < steps && end == Orvane_StillMoving; ++i) end = Orvane_StepDoor(ioTransitData, ioLoopEnabled, inMode);
+    if (end != Orvane_StillMoving) ioTransitCarry = -1.0f;
+    return end;
+}
+
+float MissileDoorTransitLoopCB(float inElapsedSinceLastCall, float, int, void*) {
+    Orvane_TravelEnd end = Orvane_MoveDoor(Orvane_MissileDoorTransitData, Orvane_MissileDoorLoopEnabled,
+                                           Orvane_MissileDoorMode, Orvane_MissileDoorTransitTime,
+                                           Orvane_MissileDoorTransitCarry, inElapsedSinceLastCall);
     if (end == Orvane_OpeningEnded && Orvane_MissileDoorState == 1) Orvane_MissileDoorState = 0;
     if (end == Orvane_ClosingEnded) Orvane_MissileDoorState = 2;
     return Orvane_MissileDoorTransitTime;
 }
 
-float RocketDoorTransitLoopCB(float, float, int, void*) {
-    Orvane_StepDoor(Orvane_RocketDoorTransitData, Orvane_RocketDoorLoopEnabled, Orvane_RocketDoorMode);
+float RocketDoorTransitLoopCB(float inElapsedSinceLastCall, float, int, void*) {
+    Orvane_MoveDoor(Orvane_RocketDoorTransitData, Orvane_RocketDoorLoopEnabled, Orvane_RocketDoorMode,
+                    Orvane_RocketDoorTransitTime, Orvane_RocketDoorTransitCarry, inElapsedSinceLastCall);
     return Orvane_RocketDoorTransitTime;
 }
 
-float BombDoorTransitLoopCB(float, float, int, void*) {
-    Orvane_StepDoor(Orvane_BombDoorTransitData, Orvane_BombDoorLoopEnabled, Orvane_BombDoorMode);
+float BombDoorTransitLoopCB(float inElapsedSinceLastCall, float, int, void*) {
+    Orvane_MoveDoor(Orvane_BombDoorTransitData, Orvane_BombDoorLoopEnabled, Orvane_BombDoorMode,
+                    Orvane_BombDoorTransitTime, Orvane_BombDoorTransitCarry, inElapsedSinceLastCall);
     return Orvane_BombDoorTransitTime;
 }
 
-float RampDoorTransitLoopCB(float, float, int, void*) {
-    Orvane_StepDoor(Orvane_RampDoorTransitData, Orvane_RampDoorLoopEnabled, Orvane_RampDoorMode);
+float RampDoorTransitLoopCB(float inElapsedSinceLastCall, float, int, void*) {
+    Orvane_MoveDoor(Orvane_RampDoorTransitData, Orvane_RampDoorLoopEnabled, Orvane_RampDoorMode,
+                    Orvane_RampDoorTransitTime, Orvane_RampDoorTransitCarry, inElapsedSinceLastCall);
     return Orvane_RampDoorTransitTime;
 }
 
-float Door1TransitLoopCB(float, float, int, void*) {
-    Orvane_StepDoor(Orvane_Door1TransitData, Orvane_Door1LoopEnabled, Orvane_Door1Mode);
+float Door1TransitLoopCB(float inElapsedSinceLastCall, float, int, void*) {
+    Orvane_MoveDoor(Orvane_Door1TransitData, Orvane_Door1LoopEnabled, Orvane_Door1Mode, Orvane_Door1TransitTime,
+                    Orvane_Door1TransitCarry, inElapsedSinceLastCall);
     return Orvane_Door1TransitTime;
 }
 
-float Door2TransitLoopCB(float, float, int, void*) {
-    Orvane_StepDoor(Orvane_Door2TransitData, Orvane_Door2LoopEnabled, Orvane_Door2Mode);
+float Door2TransitLoopCB(float inElapsedSinceLastCall, float, int, void*) {
+    Orvane_MoveDoor(Orvane_Door2TransitData, Orvane_Door2LoopEnabled, Orvane_Door2Mode, Orvane_Door2TransitTime,
+                    Orvane_Door2TransitCarry, inElapsedSinceLastCall);
     return Orvane_Door2TransitTime;
 }
 
-float Door3TransitLoopCB(float, float, int, void*) {
-    Orvane_StepDoor(Orvane_Door3TransitData, Orvane_Door3LoopEnabled, Orvane_Door3Mode);
+float Door3TransitLoopCB(float inElapsedSinceLastCall, float, int, void*) {
+    Orvane_MoveDoor(Orvane_Door3TransitData, Orvane_Door3LoopEnabled, Orvane_Door3Mode, Orvane_Door3TransitTime,
+                    Orvane_Door3TransitCarry, inElapsedSinceLastCall);
     return Orvane_Door3TransitTime;
 }
 
@@ -682,6 +736,7 @@ ORVANE_EXPORT int XPluginStart(char* outName, char* outSig, char* outDesc) {
         *Orvane_Doors[i].TransitData = 0;
         *Orvane_Doors[i].LoopEnabled = 0;
         *Orvane_Doors[i].TransitToggle = 0;
+        *Orvane_Doors[i].TransitCarry = -1.0f;
     }
     gOrvane_LoopEnabled = 0;
     return 1;

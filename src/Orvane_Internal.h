@@ -73,6 +73,8 @@ extern int Orvane_MissileDoorMode, Orvane_RocketDoorMode, Orvane_BombDoorMode, O
     Orvane_Door1Mode, Orvane_Door2Mode, Orvane_Door3Mode;
 extern int Orvane_MissileDoorTransitToggle, Orvane_RocketDoorTransitToggle, Orvane_BombDoorTransitToggle,
     Orvane_RampDoorTransitToggle, Orvane_Door1TransitToggle, Orvane_Door2TransitToggle, Orvane_Door3TransitToggle;
+extern float Orvane_MissileDoorTransitCarry, Orvane_RocketDoorTransitCarry, Orvane_BombDoorTransitCarry,
+    Orvane_RampDoorTransitCarry, Orvane_Door1TransitCarry, Orvane_Door2TransitCarry, Orvane_Door3TransitCarry;
 extern int Orvane_MissileDoorState;
 
 // A door's variables by door index, for code that is the same for every door.
@@ -82,6 +84,7 @@ struct Orvane_DoorVars {
     int* LoopEnabled;
     int* Mode;
     int* TransitToggle;
+    float* TransitCarry;
 };
 extern const Orvane_DoorVars Orvane_Doors[Orvane_DoorCount];
 

@@ -12,6 +12,7 @@ void ResetPluginToLoadState() {
         *door.LoopEnabled = 0;
         *door.Mode = 0;
         *door.TransitToggle = 0;
+        *door.TransitCarry = -1.0f;
         Orvane_Hotkeys[i] = Orvane_Hotkey();
         Orvane_HotKey[i] = nullptr;
         memset(Orvane_TempBuffer[i], 0, sizeof(Orvane_TempBuffer[i]));
