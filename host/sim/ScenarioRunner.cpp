@@ -100,6 +100,7 @@ ScenarioRunner::ScenarioRunner(const Options& options, std::FILE* out, const std
     handles_.assign(static_cast<std::size_t>(doorCount()), nullptr);
     doors_.assign(static_cast<std::size_t>(doorCount()), 0);
     direction_.assign(static_cast<std::size_t>(doorCount()), 0);
+    travels_.assign(static_cast<std::size_t>(doorCount()), Travel{});
     host().log.setEcho([this](const std::string& piece) { onLog(piece); });
     host().loops.setCycleHook(&ScenarioRunner::onCycle, this);
 }
@@ -130,6 +131,7 @@ int ScenarioRunner::run(const std::vector<Command>& commands) {
         fatal(error);
         return 2;
     }
+    for (const Command& c : commands) watchDoors_ = watchDoors_ || (c.verb->run == runExpect && c.form == kExpectTravel);
     if (iniFromCommandLine_ && !writeSetupFile()) return 2;
     if (!session_.load(&error)) {
         fatal(error);
@@ -234,7 +236,12 @@ void ScenarioRunner::flushLog() {
     pendingLog_.clear();
 }
 
-void ScenarioRunner::onCycle(void* context) { static_cast<ScenarioRunner*>(context)->observe(); }
+void ScenarioRunner::onCycle(void* context) {
+    ScenarioRunner& runner = *static_cast<ScenarioRunner*>(context);
+    runner.inCycle_ = true;
+    runner.observe();
+    runner.inCycle_ = false;
+}
 
 // What changed since the last look: faults, DataRefEditor's messages, doors.
 void ScenarioRunner::observe() {
@@ -283,6 +290,7 @@ void ScenarioRunner::sample(bool force) {
         if (value != last) {
             changed = true;
             if (timeline_) doorEvent(i, last, value);
+            trackTravel(i, last, value);
             last = value;
         }
     }
@@ -297,13 +305,16 @@ void ScenarioRunner::doorEvent(int door, int before, int after) {
     const int delta = after - before;
     const std::string name = std::string("door ") + doorShortName(door) + ": ";
     int& direction = direction_[static_cast<std::size_t>(door)];
-    if (delta != 1 && delta != -1) {
+    // Doors step only in flight loops: a change anywhere else (a start, an
+    // unload) is no travel.
+    if (!inCycle_ || delta == 0) {
         direction = 0;
         say(name + "set to " + formatInteger(after));
         return;
     }
-    if (delta != direction) {
-        direction = delta;
+    const int sign = delta > 0 ? 1 : -1;
+    if (sign != direction) {
+        direction = sign;
         say(name + (delta > 0 ? "opening from " : "closing from ") + formatInteger(before));
     }
     if (delta > 0 && after >= 99) {
@@ -313,6 +324,29 @@ void ScenarioRunner::doorEvent(int door, int before, int after) {
         direction = 0;
         say(name + "closed at " + formatInteger(after));
     }
+}
+
+void ScenarioRunner::trackTravel(int door, int before, int after) {
+    Travel& travel = travels_[static_cast<std::size_t>(door)];
+    if (!inCycle_) {
+        travel.start = -1.0;
+        return;
+    }
+    const double now = host().loops.now();
+    if (travel.start < 0.0 && (before == 0 || before == 99)) {
+        travel.start = now;
+        travel.from = before;
+    }
+    if (travel.start >= 0.0 && (after == 0 || after == 99)) {
+        if (travel.from == 0 && after == 99) travel.opened = now - travel.start;
+        if (travel.from == 99 && after == 0) travel.closed = now - travel.start;
+        travel.start = -1.0;
+    }
+}
+
+double ScenarioRunner::lastTravel(int door, bool opening) const {
+    const Travel& travel = travels_[static_cast<std::size_t>(door)];
+    return opening ? travel.opened : travel.closed;
 }
 
 void ScenarioRunner::afterCommand() {
@@ -518,6 +552,16 @@ bool runExpect(ScenarioRunner& r, const Command& c) {
             if (ok) r.pass(c, c.form == kExpectRange || read.orphaned ? got : "");
             else r.failure(c, "got " + got);
         }
+        return true;
+    }
+    case kExpectTravel: {
+        const int door = static_cast<int>(c.value);
+        const double took = r.lastTravel(door, c.flag);
+        const double frame = h.loops.frameRate() > 0.0 ? 1.0 / h.loops.frameRate() : h.loops.nominalFramePeriod();
+        const double tolerance = std::max(c.toleranceInFrames ? c.tolerance * frame : c.tolerance, 0.0005);
+        if (took < 0.0) r.failure(c, std::string("the door has not ") + (c.flag ? "opened" : "closed") + " fully yet");
+        else if (std::fabs(took - c.number) <= tolerance + 1e-9) r.pass(c, "took " + formatSeconds(took) + " s");
+        else r.failure(c, "took " + formatSeconds(took) + " s");
         return true;
     }
     case kExpectLog:

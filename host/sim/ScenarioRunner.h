@@ -66,6 +66,7 @@ private:
     int readDoor(int door);
     void sample(bool force);
     void doorEvent(int door, int before, int after);
+    void trackTravel(int door, int before, int after);
     void afterCommand();
     void finishCharts();
     std::string modeLine() const;
@@ -88,6 +89,17 @@ private:
     std::vector<int> doors_;
     std::vector<int> direction_;
     std::vector<struct DoorSample> samples_;
+    bool inCycle_ = false;  // sampling after a flight-loop cycle, where doors take their steps
+    struct Travel {
+        double start = -1.0;  // when the door left an end; < 0: not travelling
+        int from = 0;
+        double opened = -1.0, closed = -1.0;  // the last full travel each way, seconds
+    };
+    std::vector<Travel> travels_;
+
+public:
+    // The last opening (or closing) of a door, from its first step to its end; < 0: none yet.
+    double lastTravel(int door, bool opening) const;
 };
 
 // The verbs' run functions (the table is in Verbs.cpp).

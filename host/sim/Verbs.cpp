@@ -182,6 +182,31 @@ bool parseExpect(P& p, const Tokens& t, Command& c) {
     if (what.empty()) return p.fail("a dataref, log, no-log, fault, hotkeys or editor after 'expect'");
     c.name = dataRefFromWord(what);
     const std::string relation = P::word(t, 2);
+    if (relation == "opened" || relation == "closed") {
+        c.form = kExpectTravel;
+        c.value = doorByShortName(what);
+        if (c.value < 0) return p.fail("a door (missile, rocket, bomb, ramp, door1, door2, door3) before '" + relation + "'", what);
+        c.flag = relation == "opened";
+        std::string time = P::word(t, 4);
+        if (!time.empty() && time.back() == 's') time.pop_back();
+        if (P::word(t, 3) != "in" || !parseNumber(time, &c.number) || c.number < 0.0)
+            return p.fail("'in' and a time such as 1.98s after '" + relation + "'", t, P::word(t, 3) != "in" ? 3 : 4);
+        if (t.size() == 5) return true;
+        if (P::word(t, 5) != "within") return p.fail("'within' and a tolerance, or the end of the line", t, 5);
+        const std::string amount = P::word(t, 6);
+        const std::string unit = P::word(t, 7);
+        if (unit == "frame" || unit == "frames") {
+            c.toleranceInFrames = true;
+            if (!parseNumber(amount, &c.tolerance) || c.tolerance < 0.0)
+                return p.fail("a number of frames after 'within'", amount);
+            return p.noMore(t, 8);
+        }
+        std::string seconds = amount;
+        if (!seconds.empty() && seconds.back() == 's') seconds.pop_back();
+        if (!parseNumber(seconds, &c.tolerance) || c.tolerance < 0.0)
+            return p.fail("a tolerance such as '1 frame' or 0.02s after 'within'", amount);
+        return p.noMore(t, 7);
+    }
     if (relation == "orphaned") {
         c.form = kExpectOrphaned;
         return p.noMore(t, 3);
@@ -200,7 +225,8 @@ bool parseExpect(P& p, const Tokens& t, Command& c) {
             return p.fail("a range such as 10..20 after 'in'", range);
         return p.noMore(t, 4);
     }
-    return p.fail("'= VALUE', 'in LOW..HIGH' or 'orphaned' after the dataref name", relation);
+    return p.fail("'= VALUE', 'in LOW..HIGH', 'orphaned', or for a door 'opened in' or 'closed in', after the dataref name",
+                  relation);
 }
 
 bool parseShow(P& p, const Tokens& t, Command& c) {
@@ -255,10 +281,11 @@ const Verb kVerbs[] = {
      "refused and reported",
      K::Plain, parseSet, runSet},
     {"expect",
-     "DATAREF = V | DATAREF in A..B | DATAREF orphaned | log \"LINE\" | no-log \"LINE\" | hotkeys none|COMBINATION=DESCRIPTION... "
-     "| editor none|doors|DATAREF... | fault \"TEXT\"",
-     "a dataref's value; a whole log line or its absence; the registered hotkeys in order; what DataRefEditor "
-     "received; a fault that says TEXT (then not counted against the run)",
+     "DATAREF = V | DATAREF in A..B | DATAREF orphaned | DOOR opened|closed in T [within N frames|S] | log \"LINE\" | "
+     "no-log \"LINE\" | hotkeys none|COMBINATION=DESCRIPTION... | editor none|doors|DATAREF... | fault \"TEXT\"",
+     "a dataref's value; how long the door's last opening or closing took, from its first step to its end; a whole "
+     "log line or its absence; the registered hotkeys in order; what DataRefEditor received; a fault that says TEXT "
+     "(then not counted against the run)",
      K::Plain, parseExpect, runExpect},
     {"show", "doors | hotkeys | loops | datarefs | editor", "print the current state", K::Plain, parseShow, runShow},
     {"timeline", "on | off", "print each door's movements as they happen, from here", K::Plain, parseTimeline,
