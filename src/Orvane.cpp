@@ -7,7 +7,8 @@
 //
 // Sections, in this order: identity and state; setup-file location and line
 // reading; setup-file parser; doors; door datarefs and the editor
-// announcement; weapon-arming watcher; key tables; hotkeys; entry points.
+// announcement; weapon-arming watcher; key tables; hotkeys; commands; entry
+// points.
 
 #include <cctype>
 #include <cmath>
@@ -114,10 +115,15 @@ char Orvane_PluginINIFile[Orvane_PathSize];
 
 #if IBM
 static const char Orvane_SetupFolder[] = "Resources\\plugins\\Orvane\\";
+// The simulator writes some of its paths with forward slashes, and Windows
+// takes both.
+static const char Orvane_PathSeparators[] = "\\/";
 #elif APL
 static const char Orvane_SetupFolder[] = "Resources:plugins:Orvane:";
+static const char Orvane_PathSeparators[] = ":";
 #else
 static const char Orvane_SetupFolder[] = "Resources/plugins/Orvane/";
+static const char Orvane_PathSeparators[] = "/";
 #endif
 static const char Orvane_SetupFileName[] = "Orvane.ini";
 
@@ -148,21 +154,73 @@ int Orvane_ConvertPath(const char* inHFSPath, char* outPOSIXPath, int inPOSIXPat
 }
 #endif
 
-// Fills Orvane_PluginINIFile with the setup file's path. A host folder too
-// long to leave room for the rest leaves the path empty, which opens nothing,
-// rather than a cut-off path that might name some other file.
-void Orvane_FormSetupFilePath() {
-    memset(Orvane_PluginINIFile, 0, sizeof(Orvane_PluginINIFile));
+// The folders the simulator looks in for a plug-in's binary, for each
+// platform and for the older fat layout; the plug-in's own files sit in the
+// folder above.
+static const char* const Orvane_PlatformFolders[] = {"win_x64", "lin_x64", "mac_x64", "64", "32"};
+
+// The length of a path's folder part, its last separator included; 0 when
+// the first inLength characters hold no separator.
+static size_t Orvane_FolderLength(const char* inPath, size_t inLength) {
+    while (inLength > 0 && strchr(Orvane_PathSeparators, inPath[inLength - 1]) == NULL) --inLength;
+    return inLength;
+}
+
+// The setup file beside the loaded .xpl, whatever its folder is called, and
+// inside an aircraft too. 1 when formed, 0 when the host gives no path to
+// form it from, -1 when it is too long for Orvane_PluginINIFile.
+static int Orvane_FormPathBesidePlugin() {
+    char pluginPath[Orvane_PathSize];
+    memset(pluginPath, 0, sizeof(pluginPath));
+    XPLMGetPluginInfo(XPLMGetMyID(), NULL, pluginPath, NULL, NULL);
+    pluginPath[sizeof(pluginPath) - 1] = '\0';
+    const size_t length = strlen(pluginPath);
+    size_t folder = Orvane_FolderLength(pluginPath, length);
+    if (folder == 0) return 0;
+    // A path that fills the whole buffer may have been cut short.
+    if (length >= sizeof(pluginPath) - 1) return -1;
+    const size_t parent = Orvane_FolderLength(pluginPath, folder - 1);
+    for (size_t i = 0; i < sizeof(Orvane_PlatformFolders) / sizeof(Orvane_PlatformFolders[0]); ++i) {
+        const char* name = Orvane_PlatformFolders[i];
+        if (folder - 1 - parent == strlen(name) && memcmp(pluginPath + parent, name, strlen(name)) == 0) {
+            folder = parent;
+            break;
+        }
+    }
+    if (folder + strlen(Orvane_SetupFileName) >= sizeof(Orvane_PluginINIFile)) return -1;
+    memcpy(Orvane_PluginINIFile, pluginPath, folder);
+    Orvane_PluginINIFile[folder] = '\0';
+    strcat(Orvane_PluginINIFile, Orvane_SetupFileName);
+    return 1;
+}
+
+// The setup file in Resources/plugins/Orvane/ of the simulator's folder, for
+// a host that does not say where the plug-in was loaded from. 1 when formed,
+// -1 when too long.
+static int Orvane_FormPathInSystemFolder() {
     XPLMGetSystemPath(Orvane_PluginINIFile);
     Orvane_PluginINIFile[sizeof(Orvane_PluginINIFile) - 1] = '\0';
     size_t systemLength = strlen(Orvane_PluginINIFile);
     if (systemLength + strlen(Orvane_SetupFolder) + strlen(Orvane_SetupFileName) >= sizeof(Orvane_PluginINIFile)) {
+        return -1;
+    }
+    strcat(Orvane_PluginINIFile, Orvane_SetupFolder);
+    strcat(Orvane_PluginINIFile, Orvane_SetupFileName);
+    return 1;
+}
+
+// Fills Orvane_PluginINIFile with the setup file's path and logs it. A path
+// too long for the buffer leaves it empty, which opens nothing, rather than
+// a cut-off path that might name some other file.
+void Orvane_FormSetupFilePath() {
+    memset(Orvane_PluginINIFile, 0, sizeof(Orvane_PluginINIFile));
+    int formed = Orvane_FormPathBesidePlugin();
+    if (formed == 0) formed = Orvane_FormPathInSystemFolder();
+    if (formed < 0) {
         Orvane_PluginINIFile[0] = '\0';
         XPLMDebugString("Orvane - setup file path too long, will use defaults\n");
         return;
     }
-    strcat(Orvane_PluginINIFile, Orvane_SetupFolder);
-    strcat(Orvane_PluginINIFile, Orvane_SetupFileName);
 #if APL
     char posixPath[Orvane_PathSize];
     if (Orvane_ConvertPath(Orvane_PluginINIFile, posixPath, sizeof(posixPath)) == 0) {
@@ -171,6 +229,9 @@ void Orvane_FormSetupFilePath() {
         XPLMDebugString("Orvane - Unable to convert Orvane_PluginINIFile path\n");
     }
 #endif
+    char message[Orvane_PathSize + 32];
+    snprintf(message, sizeof(message), "Orvane - setup file %s\n", Orvane_PluginINIFile);
+    XPLMDebugString(message);
 }
 
 // Reads one line ending in CR, LF, CR LF or LF CR; only the first character
@@ -498,6 +559,7 @@ static void Orvane_CommandDoor(const Orvane_DoorVars& inDoor, int inOpen) {
 // Door datarefs and the editor announcement
 
 static const char Orvane_EditorSignature[] = "xplanesdk.examples.DataRefEditor";
+static const char Orvane_ToolSignature[] = "com.leecbaker.datareftool";
 
 const char* const Orvane_DataRefNames[Orvane_DoorCount] = {
     "kestrine/doors/missile_door_transit",
@@ -535,13 +597,20 @@ const XPLMGetDatai_f Orvane_DataRefReaders[Orvane_DoorCount] = {
     GetDoor3TransitDataCallback,
 };
 
-// Runs once, a second after start-up, so that DataRefEditor lists our datarefs.
+static void Orvane_AnnounceDataRefs(XPLMPluginID inBrowser) {
+    for (int i = 0; i < Orvane_DoorCount; ++i) {
+        XPLMSendMessageToPlugin(inBrowser, Orvane_MsgAddDataRef, (void*)Orvane_DataRefNames[i]);
+    }
+}
+
+// Runs once, a second after start-up, so that DataRefEditor and its
+// successor DataRefTool list our datarefs. DataRefTool may also answer to
+// DataRefEditor's signature: it hears the names once all the same.
 float OrvaneLoopCB(float, float, int, void*) {
     XPLMPluginID editor = XPLMFindPluginBySignature(Orvane_EditorSignature);
-    if (editor == XPLM_NO_PLUGIN_ID) return 0.0f;
-    for (int i = 0; i < Orvane_DoorCount; ++i) {
-        XPLMSendMessageToPlugin(editor, Orvane_MsgAddDataRef, (void*)Orvane_DataRefNames[i]);
-    }
+    XPLMPluginID tool = XPLMFindPluginBySignature(Orvane_ToolSignature);
+    if (editor != XPLM_NO_PLUGIN_ID) Orvane_AnnounceDataRefs(editor);
+    if (tool != XPLM_NO_PLUGIN_ID && tool != editor) Orvane_AnnounceDataRefs(tool);
     return 0.0f;
 }
 
@@ -706,6 +775,68 @@ static void Orvane_UnregisterHotKeys() {
 }
 
 // ---------------------------------------------------------------------------
+// Commands
+
+// X-Plane's keyboard and joystick settings list the commands by name and
+// show the description; cockpit switches and other plug-ins use them too.
+const Orvane_CommandRow Orvane_Commands[Orvane_CommandCount] = {
+    {"kestrine/doors/missile_door_toggle", "Orvane: toggle the missile door", 0, Orvane_CommandToggle},
+    {"kestrine/doors/missile_door_open",   "Orvane: open the missile door",   0, Orvane_CommandOpen},
+    {"kestrine/doors/missile_door_close",  "Orvane: close the missile door",  0, Orvane_CommandClose},
+    {"kestrine/doors/rocket_door_toggle",  "Orvane: toggle the rocket door",  1, Orvane_CommandToggle},
+    {"kestrine/doors/rocket_door_open",    "Orvane: open the rocket door",    1, Orvane_CommandOpen},
+    {"kestrine/doors/rocket_door_close",   "Orvane: close the rocket door",   1, Orvane_CommandClose},
+    {"kestrine/doors/bomb_door_toggle",    "Orvane: toggle the bomb door",    2, Orvane_CommandToggle},
+    {"kestrine/doors/bomb_door_open",      "Orvane: open the bomb door",      2, Orvane_CommandOpen},
+    {"kestrine/doors/bomb_door_close",     "Orvane: close the bomb door",     2, Orvane_CommandClose},
+    {"kestrine/doors/ramp_door_toggle",    "Orvane: toggle the ramp door",    3, Orvane_CommandToggle},
+    {"kestrine/doors/ramp_door_open",      "Orvane: open the ramp door",      3, Orvane_CommandOpen},
+    {"kestrine/doors/ramp_door_close",     "Orvane: close the ramp door",     3, Orvane_CommandClose},
+    {"kestrine/doors/door1_toggle",        "Orvane: toggle door 1",           4, Orvane_CommandToggle},
+    {"kestrine/doors/door1_open",          "Orvane: open door 1",             4, Orvane_CommandOpen},
+    {"kestrine/doors/door1_close",         "Orvane: close door 1",            4, Orvane_CommandClose},
+    {"kestrine/doors/door2_toggle",        "Orvane: toggle door 2",           5, Orvane_CommandToggle},
+    {"kestrine/doors/door2_open",          "Orvane: open door 2",             5, Orvane_CommandOpen},
+    {"kestrine/doors/door2_close",         "Orvane: close door 2",            5, Orvane_CommandClose},
+    {"kestrine/doors/door3_toggle",        "Orvane: toggle door 3",           6, Orvane_CommandToggle},
+    {"kestrine/doors/door3_open",          "Orvane: open door 3",             6, Orvane_CommandOpen},
+    {"kestrine/doors/door3_close",         "Orvane: close door 3",            6, Orvane_CommandClose},
+};
+
+XPLMCommandRef gOrvane_Commands[Orvane_CommandCount];
+
+// A toggle is a press of the door's hotkey; open and close command that
+// direction whatever the toggle says. Held buttons repeat and releases end a
+// command: only its beginning acts. Returning 1 lets other handlers of the
+// same command run as well.
+int Orvane_CommandHandler(XPLMCommandRef, XPLMCommandPhase inPhase, void* inRefcon) {
+    if (inPhase != xplm_CommandBegin || inRefcon == NULL) return 1;
+    const Orvane_CommandRow& row = *(const Orvane_CommandRow*)inRefcon;
+    const Orvane_DoorVars& vars = Orvane_Doors[row.Door];
+    switch (row.Kind) {
+        case Orvane_CommandToggle: Orvane_CommandDoor(vars, *vars.TransitToggle == 0); break;
+        case Orvane_CommandOpen: Orvane_CommandDoor(vars, 1); break;
+        case Orvane_CommandClose: Orvane_CommandDoor(vars, 0); break;
+    }
+    return 1;
+}
+
+// X-Plane keeps a command once it is created (a second start gets the same
+// one back); the handlers are ours to take back at stop.
+static void Orvane_RegisterCommands() {
+    for (int i = 0; i < Orvane_CommandCount; ++i) {
+        gOrvane_Commands[i] = XPLMCreateCommand(Orvane_Commands[i].Name, Orvane_Commands[i].Description);
+        XPLMRegisterCommandHandler(gOrvane_Commands[i], Orvane_CommandHandler, 1, (void*)&Orvane_Commands[i]);
+    }
+}
+
+static void Orvane_UnregisterCommands() {
+    for (int i = 0; i < Orvane_CommandCount; ++i) {
+        XPLMUnregisterCommandHandler(gOrvane_Commands[i], Orvane_CommandHandler, 1, (void*)&Orvane_Commands[i]);
+    }
+}
+
+// ---------------------------------------------------------------------------
 // Entry points
 
 ORVANE_EXPORT int XPluginStart(char* outName, char* outSig, char* outDesc) {
@@ -731,6 +862,7 @@ ORVANE_EXPORT int XPluginStart(char* outName, char* outSig, char* outDesc) {
     for (int i = 0; i < Orvane_DoorCount; ++i) XPLMRegisterFlightLoopCallback(Orvane_DoorLoops[i], 0.01f, NULL);
 
     Orvane_RegisterHotKeys();
+    Orvane_RegisterCommands();
 
     for (int i = 0; i < Orvane_DoorCount; ++i) {
         *Orvane_Doors[i].TransitData = 0;
@@ -744,6 +876,7 @@ ORVANE_EXPORT int XPluginStart(char* outName, char* outSig, char* outDesc) {
 
 ORVANE_EXPORT void XPluginStop(void) {
     Orvane_UnregisterHotKeys();
+    Orvane_UnregisterCommands();
     for (int i = 0; i < Orvane_DoorCount; ++i) XPLMUnregisterFlightLoopCallback(Orvane_DoorLoops[i], NULL);
     XPLMUnregisterFlightLoopCallback(OrvaneLoopCB, NULL);
     XPLMUnregisterFlightLoopCallback(OrvaneLoopCB2, NULL);

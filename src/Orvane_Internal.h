@@ -113,6 +113,20 @@ int GetDoor3TransitDataCallback(void*);
 extern const XPLMGetDatai_f Orvane_DataRefReaders[Orvane_DoorCount];
 float OrvaneLoopCB(float, float, int, void*);
 
+// X-Plane commands: three for each door, handled by one handler whose
+// reference is the command's row.
+enum Orvane_CommandKind { Orvane_CommandToggle, Orvane_CommandOpen, Orvane_CommandClose };
+struct Orvane_CommandRow {
+    const char* Name;
+    const char* Description;
+    int Door;
+    Orvane_CommandKind Kind;
+};
+enum { Orvane_CommandCount = 21 };
+extern const Orvane_CommandRow Orvane_Commands[Orvane_CommandCount];
+extern XPLMCommandRef gOrvane_Commands[Orvane_CommandCount];
+int Orvane_CommandHandler(XPLMCommandRef inCommand, XPLMCommandPhase inPhase, void* inRefcon);
+
 // Weapon-arming watcher.
 extern XPLMDataRef gDR_Orvane_MissileArmed, gDR_Orvane_RocketArmed, gDR_Orvane_BombArmed;
 extern int gOrvane_LoopEnabled;
