@@ -20,7 +20,11 @@ const char kUsage[] =
     "       orvane-sim --check Orvane.ini [--fps N | --exact]\n"
     "\n"
     "Loads the plug-in as the simulator does and plays the scenario against it.\n"
-    "  --plugin FILE.xpl  the plug-in to load (lin.xpl, win.xpl or an installed Orvane.xpl)\n"
+    "  --plugin FILE.xpl  the plug-in to load (lin.xpl, win.xpl or an installed Orvane.xpl); it is copied into\n"
+    "                     the simulator folder as X-Plane has it, Resources/plugins/Orvane/<platform>_x64/Orvane.xpl\n"
+    "  --plugin-folder NAME  install it as Resources/plugins/NAME/<platform>_x64/NAME.xpl\n"
+    "  --aircraft NAME    install it with an aircraft: Aircraft/NAME/plugins/FOLDER/...\n"
+    "  --plugin-layout x64|64|flat  <platform>_x64/FOLDER.xpl (default), 64/<platform>.xpl or <platform>.xpl\n"
     "  --fps N            frame mode at N frames a second (default: 60, as X-Plane runs flight loops)\n"
     "  --exact            exact mode: each flight loop at its own due time, a timing X-Plane never has\n"
     "  --ini FILE         the setup file, in place of the scenario's own\n"
@@ -39,7 +43,13 @@ const char kUsage[] =
     "Scenario commands:\n";
 
 // The options that take a value.
-const char* const kValueOptions[] = {"--plugin", "--fps", "--ini", "--trace", "--plot", "--sim-folder", "--check"};
+const char* const kValueOptions[] = {"--plugin", "--fps",        "--ini",      "--trace",        "--plot",
+                                     "--sim-folder", "--check", "--plugin-folder", "--aircraft", "--plugin-layout"};
+
+// A folder name as X-Plane's folders hold it: one name, no path.
+bool isFolderName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\:") == std::string::npos;
+}
 
 bool takesValue(const std::string& arg) {
     for (const char* option : kValueOptions)
@@ -118,6 +128,12 @@ ORVANE_SIM_API int orvane_sim_main(int argc, char** argv) {
             } else if (arg == "--check") {
                 check = value;
                 checkGiven = true;
+            } else if (arg == "--plugin-folder" || arg == "--aircraft") {
+                if (!isFolderName(value)) return usageError(arg + " needs a folder name, not '" + value + "'");
+                (arg == "--aircraft" ? options.install.aircraft : options.install.folder) = value;
+            } else if (arg == "--plugin-layout") {
+                if (!orvane_sim::parsePluginLayout(value, &options.install.layout))
+                    return usageError("--plugin-layout needs x64, 64 or flat, not '" + value + "'");
             }
             continue;
         }

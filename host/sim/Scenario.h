@@ -47,8 +47,9 @@ enum IniForm { kIniText, kIniNone };
 enum RunForm { kRunSeconds, kRunFrames };
 enum ExpectForm {
     kExpectValue, kExpectRange, kExpectOrphaned, kExpectTravel, kExpectLog, kExpectNoLog, kExpectHotkeys, kExpectEditor,
-    kExpectFault
+    kExpectTool, kExpectCommands, kExpectFault
 };
+enum CommandForm { kCommandOnce, kCommandBegin, kCommandEnd, kCommandHold };
 
 struct Verb {
     enum class Kind { Plain, ParseOnly, Repeat, End };

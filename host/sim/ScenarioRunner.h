@@ -49,7 +49,10 @@ public:
     void observe();
     void setTimeline(bool on);
     std::vector<std::string> hotkeyList();
-    std::vector<std::string> editorList();
+    // What a dataref browser (orvane_host::kDataRefEditor, kDataRefTool) received.
+    std::vector<std::string> browserList(int browser);
+    // The commands that have a handler, in creation order, as a scenario writes them.
+    std::vector<std::string> commandList();
 
 private:
     struct Fault {
@@ -84,7 +87,8 @@ private:
     std::string pendingLog_;
     std::vector<std::string> logLines_;
     std::vector<Fault> faults_;
-    std::size_t faultsSeen_ = 0, editorSeen_ = 0;
+    std::size_t faultsSeen_ = 0;
+    std::vector<std::size_t> browserSeen_;
     std::vector<void*> handles_;
     std::vector<int> doors_;
     std::vector<int> direction_;
@@ -107,6 +111,8 @@ bool runIni(ScenarioRunner& r, const Command& c);
 bool runIniAppend(ScenarioRunner& r, const Command& c);
 bool runSystemPath(ScenarioRunner& r, const Command& c);
 bool runEditor(ScenarioRunner& r, const Command& c);
+bool runTool(ScenarioRunner& r, const Command& c);
+bool runCommand(ScenarioRunner& r, const Command& c);
 bool runFps(ScenarioRunner& r, const Command& c);
 bool runLoad(ScenarioRunner& r, const Command& c);
 bool runStart(ScenarioRunner& r, const Command& c);

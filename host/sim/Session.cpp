@@ -6,7 +6,8 @@
 
 namespace orvane_sim {
 
-Session::Session(const Options& options) : options_(options), folder_(options.simFolder, options.replaceIni) {
+Session::Session(const Options& options)
+    : options_(options), folder_(options.simFolder, options.replaceIni, options.install) {
     host_.setSystemPath(folder_.systemPath());
     host_.loops.setFrameRate(options_.fps);
 }
@@ -19,9 +20,25 @@ bool Session::writeSetupFile(const std::string& bytes, std::string* error) { ret
 
 bool Session::removeSetupFile(std::string* error) { return folder_.removeSetupFile(error); }
 
+namespace {
+
+// The simulator folder with a folder of 500 characters added at its end.
+std::string longer(const std::string& systemPath) {
+    return systemPath + std::string(500, 'x') + static_cast<char>(std::filesystem::path::preferred_separator);
+}
+
+}  // namespace
+
 void Session::useLongSystemPath(bool on) {
-    const char separator = static_cast<char>(std::filesystem::path::preferred_separator);
-    host_.setSystemPath(on ? folder_.systemPath() + std::string(500, 'x') + separator : folder_.systemPath());
+    longSystemPath_ = on;
+    host_.setSystemPath(on ? longer(folder_.systemPath()) : folder_.systemPath());
+    if (host_.plugin.state() != orvane_host::PluginState::Detached) host_.plugin.setFilePath(pluginFilePath());
+}
+
+std::string Session::pluginFilePath() const {
+    const std::string installed = folder_.pluginPath();
+    if (!longSystemPath_) return installed;
+    return longer(folder_.systemPath()) + installed.substr(folder_.systemPath().size());
 }
 
 bool Session::load(std::string* error) {
@@ -33,8 +50,9 @@ bool Session::load(std::string* error) {
         *error = folder_.error();
         return false;
     }
-    if (!library_.open(options_.pluginPath, error)) return false;
-    host_.plugin.attach(library_.entryPoints());
+    if (!folder_.installPlugin(options_.pluginPath, error)) return false;
+    if (!library_.open(folder_.pluginPath(), error)) return false;
+    host_.plugin.attach(library_.entryPoints(), pluginFilePath());
     return true;
 }
 
