@@ -243,7 +243,7 @@ void ScenarioRunner::flushLog() {
 void ScenarioRunner::onCycle(void* context) {
     ScenarioRunner& runner = *static_cast<ScenarioRunner*>(context);
     // X-Plane repeats a held command once a frame.
-    runner.host().commands.continueHeld();
+    runner.continueCalls_ += runner.host().commands.continueHeld();
     runner.inCycle_ = true;
     runner.observe();
     runner.inCycle_ = false;
@@ -483,8 +483,10 @@ bool runCommand(ScenarioRunner& r, const Command& c) {
     case kCommandHold: {
         const orvane_host::CommandRun begun = h.commands.begin(command);
         r.echo(head + " hold " + formatDecimal(c.number, 6) + " s: " + ran(begun) + " at begin");
+        const long before = r.continueCalls();
         h.loops.runFor(c.number);
-        r.echo(head + " released: " + ran(h.commands.end(command)) + " at end");
+        r.echo(head + " released: " + formatInteger(r.continueCalls() - before) + " handler calls while held, " +
+               ran(h.commands.end(command)) + " at end");
         break;
     }
     }

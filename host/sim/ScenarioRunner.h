@@ -53,6 +53,8 @@ public:
     std::vector<std::string> browserList(int browser);
     // The commands that have a handler, in creation order, as a scenario writes them.
     std::vector<std::string> commandList();
+    // Handler calls of the continue phase so far: X-Plane repeats a held command every frame.
+    long continueCalls() const { return continueCalls_; }
 
 private:
     struct Fault {
@@ -93,7 +95,8 @@ private:
     std::vector<int> doors_;
     std::vector<int> direction_;
     std::vector<struct DoorSample> samples_;
-    bool inCycle_ = false;  // sampling after a flight-loop cycle, where doors take their steps
+    bool inCycle_ = false;
+    long continueCalls_ = 0;  // sampling after a flight-loop cycle, where doors take their steps
     struct Travel {
         double start = -1.0;  // when the door left an end; < 0: not travelling
         int from = 0;
