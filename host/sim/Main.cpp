@@ -35,6 +35,7 @@ const char kUsage[] =
     "  --replace-ini      with --sim-folder: replace the Orvane.ini found there (saved as Orvane.ini.bak)\n"
     "  --check FILE       explain how the plug-in reads a setup file, with warnings\n"
     "  --scenario-reference  print the table of the scenario language (Markdown)\n"
+    "  --travel-table     print how long doors take to open at common frame rates (Markdown), measured\n"
     "  --version          print the version\n"
     "A flag wins over the same setting in the scenario (--fps over fps, --ini over ini).\n"
     "Exit status: 0 all expectations met, 1 one failed or a fault, 2 the scenario\n"
@@ -91,6 +92,10 @@ ORVANE_SIM_API int orvane_sim_main(int argc, char** argv) {
         }
         if (arg == "--scenario-reference") {
             std::fputs(orvane_sim::verbTable().c_str(), stdout);
+            return 0;
+        }
+        if (arg == "--travel-table") {
+            std::fputs(orvane_sim::travelTable().c_str(), stdout);
             return 0;
         }
         if (arg == "--timeline") {
