@@ -17,6 +17,7 @@ void ResetPluginToLoadState() {
         Orvane_HotKey[i] = nullptr;
         memset(Orvane_TempBuffer[i], 0, sizeof(Orvane_TempBuffer[i]));
     }
+    for (int i = 0; i < Orvane_CommandCount; ++i) gOrvane_Commands[i] = nullptr;
     Orvane_MissileDoorState = 2;
     gOrvane_LoopEnabled = 0;
     memset(Orvane_PluginINIFile, 0, sizeof(Orvane_PluginINIFile));
