@@ -30,8 +30,10 @@ const std::string& SimFolder() {
     return gSimFolder;
 }
 
+std::string SetupFilePath() { return SimFolder() + "Resources/plugins/Orvane/Orvane.ini"; }
+
 void WriteSetupFile(const void* data, std::size_t size) {
-    const std::string path = SimFolder() + "Resources/plugins/Orvane/Orvane.ini";
+    const std::string path = SetupFilePath();
     FILE* file = fopen(path.c_str(), "wb");
     if (file == nullptr) Fail("cannot write %s", path.c_str());
     if (size > 0 && fwrite(data, 1, size, file) != size) Fail("short write to %s", path.c_str());
@@ -43,7 +45,8 @@ void FreshHost(orvane_host::Host& host) {
     orvane_host::Host::setCurrent(&host);
     host.reset();
     host.setSystemPath(SimFolder());
-    host.plugin.attach(LinkedPluginEntryPoints());
+    // Installed as X-Plane has it: the setup file is found beside the .xpl.
+    host.plugin.attach(LinkedPluginEntryPoints(), SimFolder() + "Resources/plugins/Orvane/lin_x64/Orvane.xpl");
 }
 
 void Fail(const char* format, ...) {

@@ -17,6 +17,8 @@ namespace orvane_fuzz {
 // The simulator folder, made on first use and removed at exit; its setup
 // file is Resources/plugins/Orvane/Orvane.ini.
 const std::string& SimFolder();
+// Its Resources/plugins/Orvane/Orvane.ini, beside the .xpl the host names.
+std::string SetupFilePath();
 void WriteSetupFile(const void* data, std::size_t size);
 
 // Resets the plug-in and the host, attaches the plug-in's entry points and

@@ -6,6 +6,8 @@
 //   k d   the hotkey callback with door d's reference text ('0'..'6'), or
 //         with a text that names no door ('7'.. and other bytes)
 //   p d   the host presses door d's key combination
+//   o d k door d's X-Plane command k (byte % 3: toggle, open, close), run
+//         once by the host; O d k: begun, held for a frame, ended
 //   s d   one call of door d's step callback
 //   S d   door d's step callback until its travel ends (at most 200 calls)
 //   a w v weapon w (byte % 3: missiles, rockets, bombs) armed with value v
@@ -132,6 +134,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         }
         case 'p': Press(host, DoorOf(in.next())); CheckDoors(host, "a key press"); break;
+        case 'o':
+        case 'O': {
+            const int door = DoorOf(in.next());
+            void* command = gOrvane_Commands[door * 3 + in.next() % 3];
+            if (host.plugin.state() == PluginState::Loaded) break;  // stopped: no handler, X-Plane keeps the command
+            if (op == 'o') {
+                host.commands.once(command);
+            } else {
+                host.commands.begin(command);
+                host.loops.runFrames(1);
+                host.commands.continueHeld();
+                host.commands.end(command);
+            }
+            CheckDoors(host, "a command");
+            break;
+        }
         case 's': Step(host, DoorOf(in.next())); break;
         case 'S': {
             const int door = DoorOf(in.next());

@@ -28,8 +28,9 @@ bool EndsWith(const std::string& text, const char* end) {
 }
 
 void CheckLog(const std::string& log) {
-    if (log.compare(0, strlen(kStart), kStart) != 0) Fail("the log does not begin with the parse line");
-    std::string rest = log.substr(strlen(kStart));
+    const std::string start = "Orvane - setup file " + orvane_fuzz::SetupFilePath() + "\n" + kStart;
+    if (log.compare(0, start.size(), start) != 0) Fail("the log does not begin with the setup file's and the parse line");
+    std::string rest = log.substr(start.size());
     if (rest.compare(0, strlen(kTooMany), kTooMany) == 0) rest.erase(0, strlen(kTooMany));
     if (rest == kSuccess) return;
     const char* end = EndsWith(rest, kBadSection) ? kBadSection : EndsWith(rest, kBadField) ? kBadField : nullptr;

@@ -15,6 +15,7 @@ void Host::reset() {
     loops.reset();
     datarefs.reset();
     hotkeys.reset();
+    commands.reset();
     plugin.reset();
     plugins.reset();
     systemPath_.clear();
@@ -32,6 +33,7 @@ void Host::setRefuseRegistrations(bool refuse) {
     refuse_ = refuse;
     datarefs.setRefusing(refuse);
     hotkeys.setRefusing(refuse);
+    commands.setRefusing(refuse);
     plugins.setRefusing(refuse);
 }
 

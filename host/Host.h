@@ -4,8 +4,10 @@
 //   loops     the simulated clock and the flight-loop scheduler  FlightLoops.h
 //   datarefs  the simulator's datarefs and the plug-in's         DataRefs.h
 //   hotkeys   hotkeys and key presses                            HotKeys.h
+//   commands  X-Plane commands and their handlers                Commands.h
 //   plugin    the plug-in under test and its entry points        Plugin.h
-//   plugins   the other plug-ins (dataref browsers), messages    Plugins.h
+//   plugins   the other plug-ins (dataref browsers), messages,   Plugins.h
+//             what the simulator tells of a plug-in
 //   log       Log.txt                                            Log.h
 //   faults    misuse of the host, one line each                  Faults.h
 //
@@ -16,6 +18,7 @@
 
 #include <string>
 
+#include "Commands.h"
 #include "DataRefs.h"
 #include "Faults.h"
 #include "FlightLoops.h"
@@ -48,9 +51,9 @@ public:
     void copySystemPath(char* out) const;
 
     // A host short of everything: dataref look-ups, dataref and hotkey
-    // registrations return NULL and plug-in look-ups -1; the NULL hotkey
-    // handles it gave out may be handed back without a fault. Flight loops,
-    // the log and the system path work as usual. reset() turns it off.
+    // registrations and command creation return NULL and plug-in look-ups
+    // -1; the NULL handles it gave out may be handed back without a fault.
+    // Flight loops, the log and the paths work as usual. reset() turns it off.
     void setRefuseRegistrations(bool refuse);
     bool refusesRegistrations() const { return refuse_; }
 
@@ -59,7 +62,8 @@ public:
     FlightLoops loops{faults};
     DataRefs datarefs{faults};
     HotKeys hotkeys{faults};
-    Plugin plugin{faults, loops, datarefs, hotkeys};
+    Commands commands{faults};
+    Plugin plugin{faults, loops, datarefs, hotkeys, commands};
     Plugins plugins{faults, plugin};
 
 private:

@@ -12,15 +12,17 @@ void Plugin::reset() {
     name_.clear();
     signature_.clear();
     description_.clear();
+    filePath_.clear();
     hygiene_.clear();
 }
 
-void Plugin::attach(const PluginEntryPoints& entryPoints) {
+void Plugin::attach(const PluginEntryPoints& entryPoints, const std::string& filePath) {
     if (state_ != PluginState::Detached) {
         faults_.add("attach while a plug-in is attached; unload it first");
         return;
     }
     entry_ = entryPoints;
+    filePath_ = filePath;
     state_ = PluginState::Loaded;
 }
 
@@ -79,6 +81,8 @@ void Plugin::stop() {
                            formatHex(static_cast<unsigned>(hotKey.flags)) + " \"" + hotKey.description +
                            "\" left registered after XPluginStop");
     }
+    for (const std::string& handler : commands_.handlersLeft())
+        hygiene_.push_back("command handler " + handler + " left registered after XPluginStop");
 }
 
 int Plugin::enable() {
@@ -135,12 +139,14 @@ void Plugin::unload() {
     // Whatever the plug-in left registered points into code that is gone.
     loops_.dropAll();
     hotkeys_.dropAll();
+    commands_.dropHandlers();
     datarefs_.orphanPluginDataRefs();
     entry_ = PluginEntryPoints{};
     state_ = PluginState::Detached;
     name_.clear();
     signature_.clear();
     description_.clear();
+    filePath_.clear();
 }
 
 }  // namespace orvane_host

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Commands.h"
 #include "DataRefs.h"
 #include "Faults.h"
 #include "FlightLoops.h"
@@ -27,14 +28,19 @@ enum class PluginState { Detached, Loaded, Started, Enabled };
 
 class Plugin {
 public:
-    Plugin(Faults& faults, FlightLoops& loops, DataRefs& datarefs, HotKeys& hotkeys)
-        : faults_(faults), loops_(loops), datarefs_(datarefs), hotkeys_(hotkeys) {}
+    Plugin(Faults& faults, FlightLoops& loops, DataRefs& datarefs, HotKeys& hotkeys, Commands& commands)
+        : faults_(faults), loops_(loops), datarefs_(datarefs), hotkeys_(hotkeys), commands_(commands) {}
     Plugin(const Plugin&) = delete;
     Plugin& operator=(const Plugin&) = delete;
 
     void reset();
 
-    void attach(const PluginEntryPoints& entryPoints);
+    // `filePath`: the loaded .xpl as XPLMGetPluginInfo gives it (the
+    // convention of XPLMGetSystemPath); empty when the host has none.
+    void attach(const PluginEntryPoints& entryPoints, const std::string& filePath = std::string());
+    const std::string& filePath() const { return filePath_; }
+    // The path XPLMGetPluginInfo gives from now on, say a longer one.
+    void setFilePath(const std::string& path) { filePath_ = path; }
     PluginState state() const { return state_; }
     // XPluginStart with three zeroed 256-byte buffers; returns its result.
     // 0 leaves the plug-in loaded but not started.
@@ -45,16 +51,17 @@ public:
     void disable();
     // Delivers to XPluginReceiveMessage if the plug-in is enabled; false otherwise.
     bool sendMessage(int from, int message, void* param);
-    // Disables and stops if needed, drops the plug-in's flight loops and
-    // hotkeys (their code is gone), orphans its datarefs and detaches.
+    // Disables and stops if needed, drops the plug-in's flight loops, hotkeys
+    // and command handlers (their code is gone; its commands stay), orphans
+    // its datarefs and detaches.
     void unload();
 
     const std::string& name() const { return name_; }
     const std::string& signature() const { return signature_; }
     const std::string& description() const { return description_; }
 
-    // Flight loops and hotkeys left registered at the last stop(), one
-    // readable line each; empty if none or if stop() never ran.
+    // Flight loops, hotkeys and command handlers left registered at the
+    // last stop(), one readable line each; empty if none or if stop() never ran.
     const std::vector<std::string>& hygieneFaults() const { return hygiene_; }
 
 private:
@@ -62,7 +69,9 @@ private:
     FlightLoops& loops_;
     DataRefs& datarefs_;
     HotKeys& hotkeys_;
+    Commands& commands_;
     PluginEntryPoints entry_;
+    std::string filePath_;
     PluginState state_ = PluginState::Detached;
     std::string name_, signature_, description_;
     std::vector<std::string> hygiene_;

@@ -1,5 +1,6 @@
 #include "Plugins.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Format.h"
@@ -8,11 +9,13 @@ namespace orvane_host {
 
 const OtherPlugin kOtherPlugins[] = {
     {kDataRefEditorId, kDataRefEditorSignature, "DataRefEditor"},
+    {kDataRefToolId, kDataRefToolSignature, "DataRefTool"},
 };
 const int kOtherPluginCount = sizeof kOtherPlugins / sizeof kOtherPlugins[0];
 
 void Plugins::reset() {
     refuse_ = false;
+    toolAsEditor_ = false;
     others_.assign(kOtherPluginCount, State{});
 }
 
@@ -33,6 +36,8 @@ int Plugins::otherBySignature(const std::string& signature) {
 int Plugins::findBySignature(const char* signature) const {
     if (!signature || !*signature || refuse_) return kNoPlugin;
     const int other = otherBySignature(signature);
+    if (other == kDataRefEditor && !others_[kDataRefEditor].present && toolAsEditor_ && others_[kDataRefTool].present)
+        return kOtherPlugins[kDataRefTool].id;
     if (other >= 0) return others_[static_cast<std::size_t>(other)].present ? kOtherPlugins[other].id : kNoPlugin;
     if (!plugin_.signature().empty() && plugin_.signature() == signature) return kPluginId;
     return kNoPlugin;
@@ -62,6 +67,40 @@ void Plugins::send(int to, int message, void* param) {
     if (to == kSimulatorId) return;  // the simulator takes no messages this host models
     faults_.add("XPLMSendMessageToPlugin: message " + formatInteger(message) + " to unknown plug-in id " +
                 formatInteger(to));
+}
+
+namespace {
+
+void copyText(const std::string& text, char* out, std::size_t size) {
+    if (!out) return;
+    const std::size_t n = std::min(text.size(), size - 1);
+    std::memcpy(out, text.data(), n);
+    out[n] = '\0';
+}
+
+}  // namespace
+
+void Plugins::info(int id, char* outName, char* outFilePath, char* outSignature, char* outDescription) {
+    std::string name, path, signature, description;
+    bool known = false;
+    if (id == kPluginId && plugin_.state() != PluginState::Detached) {
+        known = true;
+        name = plugin_.name();
+        path = plugin_.filePath();
+        signature = plugin_.signature();
+        description = plugin_.description();
+    }
+    for (int i = 0; i < kOtherPluginCount; ++i) {
+        if (id != kOtherPlugins[i].id || !others_[static_cast<std::size_t>(i)].present) continue;
+        known = true;
+        name = kOtherPlugins[i].name;
+        signature = kOtherPlugins[i].signature;
+    }
+    if (!known) faults_.add("XPLMGetPluginInfo for unknown plug-in id " + formatInteger(id));
+    copyText(name, outName, kPluginInfoBufferSize);
+    copyText(path, outFilePath, kPluginPathBufferSize);
+    copyText(signature, outSignature, kPluginInfoBufferSize);
+    copyText(description, outDescription, kPluginInfoBufferSize);
 }
 
 }  // namespace orvane_host

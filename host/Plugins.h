@@ -1,6 +1,6 @@
 // The other plug-ins the simulator has loaded beside the one under test, as
-// far as the plug-in can see them: found by signature, sent messages. The
-// dataref browsers are stand-ins that record what they receive.
+// far as the plug-in can see them: found by signature, sent messages, their
+// info. The dataref browsers are stand-ins that record what they receive.
 #ifndef ORVANE_HOST_PLUGINS_H
 #define ORVANE_HOST_PLUGINS_H
 
@@ -26,10 +26,11 @@ struct OtherPlugin {
     const char* name;  // as a transcript names it
 };
 
-// The dataref browsers, by index: DataRefEditor.
+// The dataref browsers, by index: DataRefEditor, DataRefTool.
 extern const OtherPlugin kOtherPlugins[];
 extern const int kOtherPluginCount;
 constexpr int kDataRefEditor = 0;
+constexpr int kDataRefTool = 1;
 
 class Plugins {
 public:
@@ -47,10 +48,19 @@ public:
     const std::vector<ReceivedMessage>& received(int other) const;
     // The index in kOtherPlugins of a signature, or -1.
     static int otherBySignature(const std::string& signature);
+    // DataRefTool can also answer to DataRefEditor's signature, for the
+    // plug-ins that only know that one: while DataRefEditor itself is absent,
+    // a look-up of its signature then finds DataRefTool.
+    void setToolAnswersAsEditor(bool on) { toolAsEditor_ = on; }
 
     // The operations a plug-in calls.
     int findBySignature(const char* signature) const;
     void send(int to, int message, void* param);
+    // XPLMGetMyID: the plug-in under test.
+    int myId() const { return kPluginId; }
+    // XPLMGetPluginInfo; any output may be null. An unknown id is a fault
+    // and gives empty texts.
+    void info(int id, char* outName, char* outFilePath, char* outSignature, char* outDescription);
 
 private:
     struct State {
@@ -61,6 +71,7 @@ private:
     Faults& faults_;
     Plugin& plugin_;
     bool refuse_ = false;
+    bool toolAsEditor_ = false;
     std::vector<State> others_;
 };
 

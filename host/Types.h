@@ -11,6 +11,7 @@ namespace orvane_host {
 using FlightLoopFn = float (*)(float elapsedSinceLastCall, float elapsedSinceLastFlightLoop, int counter,
                                void* refcon);
 using HotKeyFn = void (*)(void* refcon);
+using CommandFn = int (*)(void* command, int phase, void* refcon);
 using GetIntFn = int (*)(void*);
 using SetIntFn = void (*)(void*, int);
 using GetFloatFn = float (*)(void*);
@@ -29,12 +30,19 @@ constexpr int kNoPlugin = -1;
 constexpr int kSimulatorId = 0;
 constexpr int kPluginId = 1;
 constexpr int kDataRefEditorId = 2;
+constexpr int kDataRefToolId = 3;
 constexpr const char* kDataRefEditorSignature = "xplanesdk.examples.DataRefEditor";
+constexpr const char* kDataRefToolSignature = "com.leecbaker.datareftool";
 constexpr int kMsgDataRefEditorAdd = 0x01000000;
+constexpr int kCommandBegin = 0, kCommandContinue = 1, kCommandEnd = 2;  // a command's phases
 constexpr int kTypeInt = 1;  // the Int bit of a dataref's type flags
 constexpr std::size_t kSystemPathBufferSize = 512;
 constexpr std::size_t kHotKeyDescriptionBufferSize = 512;
 constexpr std::size_t kIdentityBufferSize = 256;
+// XPLMGetPluginInfo: name, signature and description are documented as at
+// least 256 bytes; the path gets as many as XPLMGetSystemPath's.
+constexpr std::size_t kPluginInfoBufferSize = 256;
+constexpr std::size_t kPluginPathBufferSize = 512;
 
 }  // namespace orvane_host
 

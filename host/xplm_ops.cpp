@@ -25,6 +25,13 @@ static_assert(std::is_same<XPLMGetDatavf_f, orvane_host::GetFloatArrayFn>::value
 static_assert(std::is_same<XPLMSetDatavf_f, orvane_host::SetFloatArrayFn>::value, "float array writer type");
 static_assert(std::is_same<XPLMGetDatab_f, orvane_host::GetDataFn>::value, "data reader type");
 static_assert(std::is_same<XPLMSetDatab_f, orvane_host::SetDataFn>::value, "data writer type");
+static_assert(std::is_same<XPLMCommandCallback_f, int (*)(XPLMCommandRef, XPLMCommandPhase, void*)>::value &&
+                  std::is_same<XPLMCommandRef, void*>::value && std::is_same<XPLMCommandPhase, int>::value,
+              "command handler type");
+static_assert(std::is_same<XPLMCommandCallback_f, orvane_host::CommandFn>::value, "command handler type");
+static_assert(xplm_CommandBegin == orvane_host::kCommandBegin && xplm_CommandContinue == orvane_host::kCommandContinue &&
+                  xplm_CommandEnd == orvane_host::kCommandEnd,
+              "command phases");
 static_assert(xplmType_Int == orvane_host::kTypeInt, "int type flag");
 static_assert(XPLM_NO_PLUGIN_ID == orvane_host::kNoPlugin, "no plug-in id");
 
@@ -43,6 +50,38 @@ ORVANE_XPLM_API void XPLMGetSystemPath(char* outSystemPath) {
 
 ORVANE_XPLM_API void XPLMDebugString(const char* inString) {
     if (Host* host = Host::current()) host->log.append(inString);
+}
+
+ORVANE_XPLM_API XPLMCommandRef XPLMCreateCommand(const char* inName, const char* inDescription) {
+    Host* host = Host::current();
+    return host ? host->commands.create(inName, inDescription) : nullptr;
+}
+
+ORVANE_XPLM_API XPLMCommandRef XPLMFindCommand(const char* inName) {
+    Host* host = Host::current();
+    return host ? host->commands.find(inName) : nullptr;
+}
+
+ORVANE_XPLM_API void XPLMRegisterCommandHandler(XPLMCommandRef inCommand, XPLMCommandCallback_f inHandler,
+                                                int inBefore, void* inRefcon) {
+    if (Host* host = Host::current()) host->commands.registerHandler(inCommand, inHandler, inBefore, inRefcon);
+}
+
+ORVANE_XPLM_API void XPLMUnregisterCommandHandler(XPLMCommandRef inCommand, XPLMCommandCallback_f inHandler,
+                                                  int inBefore, void* inRefcon) {
+    if (Host* host = Host::current()) host->commands.unregisterHandler(inCommand, inHandler, inBefore, inRefcon);
+}
+
+ORVANE_XPLM_API void XPLMCommandOnce(XPLMCommandRef inCommand) {
+    if (Host* host = Host::current()) host->commands.once(inCommand);
+}
+
+ORVANE_XPLM_API void XPLMCommandBegin(XPLMCommandRef inCommand) {
+    if (Host* host = Host::current()) host->commands.begin(inCommand);
+}
+
+ORVANE_XPLM_API void XPLMCommandEnd(XPLMCommandRef inCommand) {
+    if (Host* host = Host::current()) host->commands.end(inCommand);
 }
 
 ORVANE_XPLM_API XPLMDataRef XPLMFindDataRef(const char* inDataRefName) {
@@ -119,4 +158,14 @@ ORVANE_XPLM_API XPLMPluginID XPLMFindPluginBySignature(const char* inSignature) 
 
 ORVANE_XPLM_API void XPLMSendMessageToPlugin(XPLMPluginID inPlugin, int inMessage, void* inParam) {
     if (Host* host = Host::current()) host->plugins.send(inPlugin, inMessage, inParam);
+}
+
+ORVANE_XPLM_API XPLMPluginID XPLMGetMyID(void) {
+    Host* host = Host::current();
+    return host ? host->plugins.myId() : XPLM_NO_PLUGIN_ID;
+}
+
+ORVANE_XPLM_API void XPLMGetPluginInfo(XPLMPluginID inPlugin, char* outName, char* outFilePath, char* outSignature,
+                                       char* outDescription) {
+    if (Host* host = Host::current()) host->plugins.info(inPlugin, outName, outFilePath, outSignature, outDescription);
 }

@@ -1,13 +1,14 @@
 // Orvane: seven animated doors for one aircraft model.
 //
 // Each door publishes its step value (0 closed .. 99 open) as an integer
-// dataref. A key press or an armed weapon chooses a direction and sets the
-// door moving; the door's own flight loop then moves the step value by one
-// per call, the setup file's transit time apart.
+// dataref. A key press, an X-Plane command or an armed weapon chooses a
+// direction and sets the door moving; the door's own flight loop then moves
+// the step value by one step every transit time of the setup file.
 //
 // Sections, in this order: identity and state; setup-file location and line
 // reading; setup-file parser; doors; door datarefs and the editor
-// announcement; weapon-arming watcher; key tables; hotkeys; entry points.
+// announcement; weapon-arming watcher; key tables; hotkeys; commands; entry
+// points.
 
 #include <cctype>
 #include <cstdint>
@@ -70,25 +71,36 @@ int Orvane_Door1TransitToggle = 0;
 int Orvane_Door2TransitToggle = 0;
 int Orvane_Door3TransitToggle = 0;
 
+// The time of a door's travel not yet turned into steps, in seconds. It is
+// below 0 while the travel has taken no step yet (the door at rest, or set
+// moving since its last call), so that time at rest never counts.
+float Orvane_MissileDoorTransitCarry = -1.0f;
+float Orvane_RocketDoorTransitCarry = -1.0f;
+float Orvane_BombDoorTransitCarry = -1.0f;
+float Orvane_RampDoorTransitCarry = -1.0f;
+float Orvane_Door1TransitCarry = -1.0f;
+float Orvane_Door2TransitCarry = -1.0f;
+float Orvane_Door3TransitCarry = -1.0f;
+
 // 2 armable, 1 an opening commanded by the watcher under way, 0 that opening
 // completed (the watcher leaves the door to its key until it closes again).
 int Orvane_MissileDoorState = 2;
 
 const Orvane_DoorVars Orvane_Doors[Orvane_DoorCount] = {
     {&Orvane_MissileDoorTransitTime, &Orvane_MissileDoorTransitData, &Orvane_MissileDoorLoopEnabled,
-     &Orvane_MissileDoorMode, &Orvane_MissileDoorTransitToggle},
+     &Orvane_MissileDoorMode, &Orvane_MissileDoorTransitToggle, &Orvane_MissileDoorTransitCarry},
     {&Orvane_RocketDoorTransitTime, &Orvane_RocketDoorTransitData, &Orvane_RocketDoorLoopEnabled,
-     &Orvane_RocketDoorMode, &Orvane_RocketDoorTransitToggle},
+     &Orvane_RocketDoorMode, &Orvane_RocketDoorTransitToggle, &Orvane_RocketDoorTransitCarry},
     {&Orvane_BombDoorTransitTime, &Orvane_BombDoorTransitData, &Orvane_BombDoorLoopEnabled,
-     &Orvane_BombDoorMode, &Orvane_BombDoorTransitToggle},
+     &Orvane_BombDoorMode, &Orvane_BombDoorTransitToggle, &Orvane_BombDoorTransitCarry},
     {&Orvane_RampDoorTransitTime, &Orvane_RampDoorTransitData, &Orvane_RampDoorLoopEnabled,
-     &Orvane_RampDoorMode, &Orvane_RampDoorTransitToggle},
+     &Orvane_RampDoorMode, &Orvane_RampDoorTransitToggle, &Orvane_RampDoorTransitCarry},
     {&Orvane_Door1TransitTime, &Orvane_Door1TransitData, &Orvane_Door1LoopEnabled, &Orvane_Door1Mode,
-     &Orvane_Door1TransitToggle},
+     &Orvane_Door1TransitToggle, &Orvane_Door1TransitCarry},
     {&Orvane_Door2TransitTime, &Orvane_Door2TransitData, &Orvane_Door2LoopEnabled, &Orvane_Door2Mode,
-     &Orvane_Door2TransitToggle},
+     &Orvane_Door2TransitToggle, &Orvane_Door2TransitCarry},
     {&Orvane_Door3TransitTime, &Orvane_Door3TransitData, &Orvane_Door3LoopEnabled, &Orvane_Door3Mode,
-     &Orvane_Door3TransitToggle},
+     &Orvane_Door3TransitToggle, &Orvane_Door3TransitCarry},
 };
 
 // Set by the host's notice that the user's aircraft has been loaded; the
@@ -102,10 +114,15 @@ char Orvane_PluginINIFile[Orvane_PathSize];
 
 #if IBM
 static const char Orvane_SetupFolder[] = "Resources\\plugins\\Orvane\\";
+// The simulator writes some of its paths with forward slashes, and Windows
+// takes both.
+static const char Orvane_PathSeparators[] = "\\/";
 #elif APL
 static const char Orvane_SetupFolder[] = "Resources:plugins:Orvane:";
+static const char Orvane_PathSeparators[] = ":";
 #else
 static const char Orvane_SetupFolder[] = "Resources/plugins/Orvane/";
+static const char Orvane_PathSeparators[] = "/";
 #endif
 static const char Orvane_SetupFileName[] = "Orvane.ini";
 
@@ -136,21 +153,73 @@ int Orvane_ConvertPath(const char* inHFSPath, char* outPOSIXPath, int inPOSIXPat
 }
 #endif
 
-// Fills Orvane_PluginINIFile with the setup file's path. A host folder too
-// long to leave room for the rest leaves the path empty, which opens nothing,
-// rather than a cut-off path that might name some other file.
-void Orvane_FormSetupFilePath() {
-    memset(Orvane_PluginINIFile, 0, sizeof(Orvane_PluginINIFile));
+// The folders the simulator looks in for a plug-in's binary, for each
+// platform and for the older fat layout; the plug-in's own files sit in the
+// folder above.
+static const char* const Orvane_PlatformFolders[] = {"win_x64", "lin_x64", "mac_x64", "64", "32"};
+
+// The length of a path's folder part, its last separator included; 0 when
+// the first inLength characters hold no separator.
+static size_t Orvane_FolderLength(const char* inPath, size_t inLength) {
+    while (inLength > 0 && strchr(Orvane_PathSeparators, inPath[inLength - 1]) == NULL) --inLength;
+    return inLength;
+}
+
+// The setup file beside the loaded .xpl, whatever its folder is called, and
+// inside an aircraft too. 1 when formed, 0 when the host gives no path to
+// form it from, -1 when it is too long for Orvane_PluginINIFile.
+static int Orvane_FormPathBesidePlugin() {
+    char pluginPath[Orvane_PathSize];
+    memset(pluginPath, 0, sizeof(pluginPath));
+    XPLMGetPluginInfo(XPLMGetMyID(), NULL, pluginPath, NULL, NULL);
+    pluginPath[sizeof(pluginPath) - 1] = '\0';
+    const size_t length = strlen(pluginPath);
+    size_t folder = Orvane_FolderLength(pluginPath, length);
+    if (folder == 0) return 0;
+    // A path that fills the whole buffer may have been cut short.
+    if (length >= sizeof(pluginPath) - 1) return -1;
+    const size_t parent = Orvane_FolderLength(pluginPath, folder - 1);
+    for (size_t i = 0; i < sizeof(Orvane_PlatformFolders) / sizeof(Orvane_PlatformFolders[0]); ++i) {
+        const char* name = Orvane_PlatformFolders[i];
+        if (folder - 1 - parent == strlen(name) && memcmp(pluginPath + parent, name, strlen(name)) == 0) {
+            folder = parent;
+            break;
+        }
+    }
+    if (folder + strlen(Orvane_SetupFileName) >= sizeof(Orvane_PluginINIFile)) return -1;
+    memcpy(Orvane_PluginINIFile, pluginPath, folder);
+    Orvane_PluginINIFile[folder] = '\0';
+    strcat(Orvane_PluginINIFile, Orvane_SetupFileName);
+    return 1;
+}
+
+// The setup file in Resources/plugins/Orvane/ of the simulator's folder, for
+// a host that does not say where the plug-in was loaded from. 1 when formed,
+// -1 when too long.
+static int Orvane_FormPathInSystemFolder() {
     XPLMGetSystemPath(Orvane_PluginINIFile);
     Orvane_PluginINIFile[sizeof(Orvane_PluginINIFile) - 1] = '\0';
     size_t systemLength = strlen(Orvane_PluginINIFile);
     if (systemLength + strlen(Orvane_SetupFolder) + strlen(Orvane_SetupFileName) >= sizeof(Orvane_PluginINIFile)) {
+        return -1;
+    }
+    strcat(Orvane_PluginINIFile, Orvane_SetupFolder);
+    strcat(Orvane_PluginINIFile, Orvane_SetupFileName);
+    return 1;
+}
+
+// Fills Orvane_PluginINIFile with the setup file's path and logs it. A path
+// too long for the buffer leaves it empty, which opens nothing, rather than
+// a cut-off path that might name some other file.
+void Orvane_FormSetupFilePath() {
+    memset(Orvane_PluginINIFile, 0, sizeof(Orvane_PluginINIFile));
+    int formed = Orvane_FormPathBesidePlugin();
+    if (formed == 0) formed = Orvane_FormPathInSystemFolder();
+    if (formed < 0) {
         Orvane_PluginINIFile[0] = '\0';
         XPLMDebugString("Orvane - setup file path too long, will use defaults\n");
         return;
     }
-    strcat(Orvane_PluginINIFile, Orvane_SetupFolder);
-    strcat(Orvane_PluginINIFile, Orvane_SetupFileName);
 #if APL
     char posixPath[Orvane_PathSize];
     if (Orvane_ConvertPath(Orvane_PluginINIFile, posixPath, sizeof(posixPath)) == 0) {
@@ -159,6 +228,9 @@ void Orvane_FormSetupFilePath() {
         XPLMDebugString("Orvane - Unable to convert Orvane_PluginINIFile path\n");
     }
 #endif
+    char message[Orvane_PathSize + 32];
+    snprintf(message, sizeof(message), "Orvane - setup file %s\n", Orvane_PluginINIFile);
+    XPLMDebugString(message);
 }
 
 // Reads one line ending in CR, LF, CR LF or LF CR; only the first character
@@ -390,41 +462,84 @@ static Orvane_TravelEnd Orvane_StepDoor(int& ioTransitData, int& ioLoopEnabled, 
     return Orvane_StillMoving;
 }
 
-float MissileDoorTransitLoopCB(float, float, int, void*) {
-    Orvane_TravelEnd end =
-        Orvane_StepDoor(Orvane_MissileDoorTransitData, Orvane_MissileDoorLoopEnabled, Orvane_MissileDoorMode);
+// One call of a door's step callback. X-Plane calls a flight loop only at a
+// frame, so the calls of a door come late by up to a frame: the door takes as
+// many steps as whole transit times have passed since its travel's previous
+// step, and carries the rest to its next call. The first step of a travel,
+// and every call that reports no time or whose transit time is not a number
+// of seconds, is one step, so a host that calls on time sees one step a call.
+static Orvane_TravelEnd Orvane_MoveDoor(int& ioTransitData, int& ioLoopEnabled, int inMode, float inTransitTime,
+                                        float& ioTransitCarry, float inElapsed) {
+    if (ioLoopEnabled == 0) {
+        ioTransitCarry = -1.0f;
+        return Orvane_StillMoving;
+    }
+    int steps = 1;
+    if (ioTransitCarry < 0.0f) {
+        ioTransitCarry = 0.0f;
+    } else if (inTransitTime > 0.0f && inElapsed > 0.0f) {
+        const float due = ioTransitCarry + inElapsed;
+        // Both times reach us as floats: 0.02 s is a hair short of five times
+        // 0.004 s. A thousandth of a step is not worth waiting a frame for.
+        const float whole = due / inTransitTime + 0.001f;
+        if (whole >= 1.0f) {
+            // No travel is longer than 99 steps, whatever the host reports;
+            // below that, the cast drops the part of a step still to come.
+            steps = whole < (float)Orvane_DoorOpen ? (int)whole : Orvane_DoorOpen;
+            ioTransitCarry = due - (float)steps * inTransitTime;
+            if (!(ioTransitCarry > 0.0f)) ioTransitCarry = 0.0f;
+        } else {
+            ioTransitCarry = 0.0f;
+        }
+    }
+    Orvane_TravelEnd end = Orvane_StillMoving;
+    for (int i = 0; i < steps && end == Orvane_StillMoving; ++i) end = Orvane_StepDoor(ioTransitData, ioLoopEnabled, inMode);
+    if (end != Orvane_StillMoving) ioTransitCarry = -1.0f;
+    return end;
+}
+
+float MissileDoorTransitLoopCB(float inElapsedSinceLastCall, float, int, void*) {
+    Orvane_TravelEnd end = Orvane_MoveDoor(Orvane_MissileDoorTransitData, Orvane_MissileDoorLoopEnabled,
+                                           Orvane_MissileDoorMode, Orvane_MissileDoorTransitTime,
+                                           Orvane_MissileDoorTransitCarry, inElapsedSinceLastCall);
     if (end == Orvane_OpeningEnded && Orvane_MissileDoorState == 1) Orvane_MissileDoorState = 0;
     if (end == Orvane_ClosingEnded) Orvane_MissileDoorState = 2;
     return Orvane_MissileDoorTransitTime;
 }
 
-float RocketDoorTransitLoopCB(float, float, int, void*) {
-    Orvane_StepDoor(Orvane_RocketDoorTransitData, Orvane_RocketDoorLoopEnabled, Orvane_RocketDoorMode);
+float RocketDoorTransitLoopCB(float inElapsedSinceLastCall, float, int, void*) {
+    Orvane_MoveDoor(Orvane_RocketDoorTransitData, Orvane_RocketDoorLoopEnabled, Orvane_RocketDoorMode,
+                    Orvane_RocketDoorTransitTime, Orvane_RocketDoorTransitCarry, inElapsedSinceLastCall);
     return Orvane_RocketDoorTransitTime;
 }
 
-float BombDoorTransitLoopCB(float, float, int, void*) {
-    Orvane_StepDoor(Orvane_BombDoorTransitData, Orvane_BombDoorLoopEnabled, Orvane_BombDoorMode);
+float BombDoorTransitLoopCB(float inElapsedSinceLastCall, float, int, void*) {
+    Orvane_MoveDoor(Orvane_BombDoorTransitData, Orvane_BombDoorLoopEnabled, Orvane_BombDoorMode,
+                    Orvane_BombDoorTransitTime, Orvane_BombDoorTransitCarry, inElapsedSinceLastCall);
     return Orvane_BombDoorTransitTime;
 }
 
-float RampDoorTransitLoopCB(float, float, int, void*) {
-    Orvane_StepDoor(Orvane_RampDoorTransitData, Orvane_RampDoorLoopEnabled, Orvane_RampDoorMode);
+float RampDoorTransitLoopCB(float inElapsedSinceLastCall, float, int, void*) {
+    Orvane_MoveDoor(Orvane_RampDoorTransitData, Orvane_RampDoorLoopEnabled, Orvane_RampDoorMode,
+                    Orvane_RampDoorTransitTime, Orvane_RampDoorTransitCarry, inElapsedSinceLastCall);
     return Orvane_RampDoorTransitTime;
 }
 
-float Door1TransitLoopCB(float, float, int, void*) {
-    Orvane_StepDoor(Orvane_Door1TransitData, Orvane_Door1LoopEnabled, Orvane_Door1Mode);
+float Door1TransitLoopCB(float inElapsedSinceLastCall, float, int, void*) {
+    Orvane_MoveDoor(Orvane_Door1TransitData, Orvane_Door1LoopEnabled, Orvane_Door1Mode, Orvane_Door1TransitTime,
+                    Orvane_Door1TransitCarry, inElapsedSinceLastCall);
     return Orvane_Door1TransitTime;
 }
 
-float Door2TransitLoopCB(float, float, int, void*) {
-    Orvane_StepDoor(Orvane_Door2TransitData, Orvane_Door2LoopEnabled, Orvane_Door2Mode);
+float Door2TransitLoopCB(float inElapsedSinceLastCall, float, int, void*) {
+    Orvane_MoveDoor(Orvane_Door2TransitData, Orvane_Door2LoopEnabled, Orvane_Door2Mode, Orvane_Door2TransitTime,
+                    Orvane_Door2TransitCarry, inElapsedSinceLastCall);
     return Orvane_Door2TransitTime;
 }
 
-float Door3TransitLoopCB(float, float, int, void*) {
-    Orvane_StepDoor(Orvane_Door3TransitData, Orvane_Door3LoopEnabled, Orvane_Door3Mode);
+float Door3TransitLoopCB(float inElapsedSinceLastCall, float, int, void*) {
+    Orvane_MoveDoor(Orvane_Door3TransitData, Orvane_Door3LoopEnabled, Orvane_Door3Mode, Orvane_Door3TransitTime,
+                    Orvane_Door3TransitCarry, inElapsedSinceLastCall);
     return Orvane_Door3TransitTime;
 }
 
@@ -444,6 +559,7 @@ void Orvane_CommandDoor(const Orvane_DoorVars& inDoor, int inOpen) {
 // Door datarefs and the editor announcement
 
 static const char Orvane_EditorSignature[] = "xplanesdk.examples.DataRefEditor";
+static const char Orvane_ToolSignature[] = "com.leecbaker.datareftool";
 
 const char* const Orvane_DataRefNames[Orvane_DoorCount] = {
     "kestrine/doors/missile_door_transit",
@@ -481,13 +597,20 @@ const XPLMGetDatai_f Orvane_DataRefReaders[Orvane_DoorCount] = {
     GetDoor3TransitDataCallback,
 };
 
-// Runs once, a second after start-up, so that DataRefEditor lists our datarefs.
+static void Orvane_AnnounceDataRefs(XPLMPluginID inBrowser) {
+    for (int i = 0; i < Orvane_DoorCount; ++i) {
+        XPLMSendMessageToPlugin(inBrowser, Orvane_MsgAddDataRef, (void*)Orvane_DataRefNames[i]);
+    }
+}
+
+// Runs once, a second after start-up, so that DataRefEditor and its
+// successor DataRefTool list our datarefs. DataRefTool may also answer to
+// DataRefEditor's signature: it hears the names once all the same.
 float OrvaneLoopCB(float, float, int, void*) {
     XPLMPluginID editor = XPLMFindPluginBySignature(Orvane_EditorSignature);
-    if (editor == XPLM_NO_PLUGIN_ID) return 0.0f;
-    for (int i = 0; i < Orvane_DoorCount; ++i) {
-        XPLMSendMessageToPlugin(editor, Orvane_MsgAddDataRef, (void*)Orvane_DataRefNames[i]);
-    }
+    XPLMPluginID tool = XPLMFindPluginBySignature(Orvane_ToolSignature);
+    if (editor != XPLM_NO_PLUGIN_ID) Orvane_AnnounceDataRefs(editor);
+    if (tool != XPLM_NO_PLUGIN_ID && tool != editor) Orvane_AnnounceDataRefs(tool);
     return 0.0f;
 }
 
@@ -652,6 +775,68 @@ static void Orvane_UnregisterHotKeys() {
 }
 
 // ---------------------------------------------------------------------------
+// Commands
+
+// X-Plane's keyboard and joystick settings list the commands by name and
+// show the description; cockpit switches and other plug-ins use them too.
+const Orvane_CommandRow Orvane_Commands[Orvane_CommandCount] = {
+    {"kestrine/doors/missile_door_toggle", "Orvane: toggle the missile door", 0, Orvane_CommandToggle},
+    {"kestrine/doors/missile_door_open",   "Orvane: open the missile door",   0, Orvane_CommandOpen},
+    {"kestrine/doors/missile_door_close",  "Orvane: close the missile door",  0, Orvane_CommandClose},
+    {"kestrine/doors/rocket_door_toggle",  "Orvane: toggle the rocket door",  1, Orvane_CommandToggle},
+    {"kestrine/doors/rocket_door_open",    "Orvane: open the rocket door",    1, Orvane_CommandOpen},
+    {"kestrine/doors/rocket_door_close",   "Orvane: close the rocket door",   1, Orvane_CommandClose},
+    {"kestrine/doors/bomb_door_toggle",    "Orvane: toggle the bomb door",    2, Orvane_CommandToggle},
+    {"kestrine/doors/bomb_door_open",      "Orvane: open the bomb door",      2, Orvane_CommandOpen},
+    {"kestrine/doors/bomb_door_close",     "Orvane: close the bomb door",     2, Orvane_CommandClose},
+    {"kestrine/doors/ramp_door_toggle",    "Orvane: toggle the ramp door",    3, Orvane_CommandToggle},
+    {"kestrine/doors/ramp_door_open",      "Orvane: open the ramp door",      3, Orvane_CommandOpen},
+    {"kestrine/doors/ramp_door_close",     "Orvane: close the ramp door",     3, Orvane_CommandClose},
+    {"kestrine/doors/door1_toggle",        "Orvane: toggle door 1",           4, Orvane_CommandToggle},
+    {"kestrine/doors/door1_open",          "Orvane: open door 1",             4, Orvane_CommandOpen},
+    {"kestrine/doors/door1_close",         "Orvane: close door 1",            4, Orvane_CommandClose},
+    {"kestrine/doors/door2_toggle",        "Orvane: toggle door 2",           5, Orvane_CommandToggle},
+    {"kestrine/doors/door2_open",          "Orvane: open door 2",             5, Orvane_CommandOpen},
+    {"kestrine/doors/door2_close",         "Orvane: close door 2",            5, Orvane_CommandClose},
+    {"kestrine/doors/door3_toggle",        "Orvane: toggle door 3",           6, Orvane_CommandToggle},
+    {"kestrine/doors/door3_open",          "Orvane: open door 3",             6, Orvane_CommandOpen},
+    {"kestrine/doors/door3_close",         "Orvane: close door 3",            6, Orvane_CommandClose},
+};
+
+XPLMCommandRef gOrvane_Commands[Orvane_CommandCount];
+
+// A toggle is a press of the door's hotkey; open and close command that
+// direction whatever the toggle says. Held buttons repeat and releases end a
+// command: only its beginning acts. Returning 1 lets other handlers of the
+// same command run as well.
+int Orvane_CommandHandler(XPLMCommandRef, XPLMCommandPhase inPhase, void* inRefcon) {
+    if (inPhase != xplm_CommandBegin || inRefcon == NULL) return 1;
+    const Orvane_CommandRow& row = *(const Orvane_CommandRow*)inRefcon;
+    const Orvane_DoorVars& vars = Orvane_Doors[row.Door];
+    switch (row.Kind) {
+        case Orvane_CommandToggle: Orvane_CommandDoor(vars, *vars.TransitToggle == 0); break;
+        case Orvane_CommandOpen: Orvane_CommandDoor(vars, 1); break;
+        case Orvane_CommandClose: Orvane_CommandDoor(vars, 0); break;
+    }
+    return 1;
+}
+
+// X-Plane keeps a command once it is created (a second start gets the same
+// one back); the handlers are ours to take back at stop.
+static void Orvane_RegisterCommands() {
+    for (int i = 0; i < Orvane_CommandCount; ++i) {
+        gOrvane_Commands[i] = XPLMCreateCommand(Orvane_Commands[i].Name, Orvane_Commands[i].Description);
+        XPLMRegisterCommandHandler(gOrvane_Commands[i], Orvane_CommandHandler, 1, (void*)&Orvane_Commands[i]);
+    }
+}
+
+static void Orvane_UnregisterCommands() {
+    for (int i = 0; i < Orvane_CommandCount; ++i) {
+        XPLMUnregisterCommandHandler(gOrvane_Commands[i], Orvane_CommandHandler, 1, (void*)&Orvane_Commands[i]);
+    }
+}
+
+// ---------------------------------------------------------------------------
 // Entry points
 
 ORVANE_EXPORT int XPluginStart(char* outName, char* outSig, char* outDesc) {
@@ -677,11 +862,13 @@ ORVANE_EXPORT int XPluginStart(char* outName, char* outSig, char* outDesc) {
     for (int i = 0; i < Orvane_DoorCount; ++i) XPLMRegisterFlightLoopCallback(Orvane_DoorLoops[i], 0.01f, NULL);
 
     Orvane_RegisterHotKeys();
+    Orvane_RegisterCommands();
 
     for (int i = 0; i < Orvane_DoorCount; ++i) {
         *Orvane_Doors[i].TransitData = 0;
         *Orvane_Doors[i].LoopEnabled = 0;
         *Orvane_Doors[i].TransitToggle = 0;
+        *Orvane_Doors[i].TransitCarry = -1.0f;
     }
     gOrvane_LoopEnabled = 0;
     return 1;
@@ -689,6 +876,7 @@ ORVANE_EXPORT int XPluginStart(char* outName, char* outSig, char* outDesc) {
 
 ORVANE_EXPORT void XPluginStop(void) {
     Orvane_UnregisterHotKeys();
+    Orvane_UnregisterCommands();
     for (int i = 0; i < Orvane_DoorCount; ++i) XPLMUnregisterFlightLoopCallback(Orvane_DoorLoops[i], NULL);
     XPLMUnregisterFlightLoopCallback(OrvaneLoopCB, NULL);
     XPLMUnregisterFlightLoopCallback(OrvaneLoopCB2, NULL);

@@ -73,6 +73,8 @@ extern int Orvane_MissileDoorMode, Orvane_RocketDoorMode, Orvane_BombDoorMode, O
     Orvane_Door1Mode, Orvane_Door2Mode, Orvane_Door3Mode;
 extern int Orvane_MissileDoorTransitToggle, Orvane_RocketDoorTransitToggle, Orvane_BombDoorTransitToggle,
     Orvane_RampDoorTransitToggle, Orvane_Door1TransitToggle, Orvane_Door2TransitToggle, Orvane_Door3TransitToggle;
+extern float Orvane_MissileDoorTransitCarry, Orvane_RocketDoorTransitCarry, Orvane_BombDoorTransitCarry,
+    Orvane_RampDoorTransitCarry, Orvane_Door1TransitCarry, Orvane_Door2TransitCarry, Orvane_Door3TransitCarry;
 extern int Orvane_MissileDoorState;
 
 // A door's variables by door index, for code that is the same for every door.
@@ -82,6 +84,7 @@ struct Orvane_DoorVars {
     int* LoopEnabled;
     int* Mode;
     int* TransitToggle;
+    float* TransitCarry;
 };
 extern const Orvane_DoorVars Orvane_Doors[Orvane_DoorCount];
 // A command to open (inOpen != 0) or to close, as a key press or the arming
@@ -112,6 +115,20 @@ int GetDoor3TransitDataCallback(void*);
 // The seven read callbacks by door index.
 extern const XPLMGetDatai_f Orvane_DataRefReaders[Orvane_DoorCount];
 float OrvaneLoopCB(float, float, int, void*);
+
+// X-Plane commands: three for each door, handled by one handler whose
+// reference is the command's row.
+enum Orvane_CommandKind { Orvane_CommandToggle, Orvane_CommandOpen, Orvane_CommandClose };
+struct Orvane_CommandRow {
+    const char* Name;
+    const char* Description;
+    int Door;
+    Orvane_CommandKind Kind;
+};
+enum { Orvane_CommandCount = 21 };
+extern const Orvane_CommandRow Orvane_Commands[Orvane_CommandCount];
+extern XPLMCommandRef gOrvane_Commands[Orvane_CommandCount];
+int Orvane_CommandHandler(XPLMCommandRef inCommand, XPLMCommandPhase inPhase, void* inRefcon);
 
 // Weapon-arming watcher.
 extern XPLMDataRef gDR_Orvane_MissileArmed, gDR_Orvane_RocketArmed, gDR_Orvane_BombArmed;

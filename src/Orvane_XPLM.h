@@ -50,6 +50,8 @@ typedef int XPLMDataTypeID;
 typedef int XPLMPluginID;
 typedef int XPLMKeyFlags;
 typedef void* XPLMHotKeyID;
+typedef void* XPLMCommandRef;
+typedef int XPLMCommandPhase;
 
 enum {
     xplmType_Unknown = 0,
@@ -69,6 +71,12 @@ enum {
     xplm_UpFlag = 16
 };
 
+enum {
+    xplm_CommandBegin = 0,
+    xplm_CommandContinue = 1,
+    xplm_CommandEnd = 2
+};
+
 #define XPLM_NO_PLUGIN_ID (-1)
 #define XPLM_PLUGIN_XPLANE (0)
 #define XPLM_MSG_PLANE_LOADED 102
@@ -76,6 +84,7 @@ enum {
 typedef float (*XPLMFlightLoop_f)(float inElapsedSinceLastCall, float inElapsedTimeSinceLastFlightLoop,
                                   int inCounter, void* inRefcon);
 typedef void (*XPLMHotKey_f)(void* inRefcon);
+typedef int (*XPLMCommandCallback_f)(XPLMCommandRef inCommand, XPLMCommandPhase inPhase, void* inRefcon);
 
 typedef int (*XPLMGetDatai_f)(void* inRefcon);
 typedef void (*XPLMSetDatai_f)(void* inRefcon, int inValue);
@@ -93,6 +102,18 @@ typedef void (*XPLMSetDatab_f)(void* inRefcon, void* inValue, int inOffset, int 
 // Utilities: the simulator's folder and the log.
 ORVANE_XPLM_API void XPLMGetSystemPath(char* outSystemPath);
 ORVANE_XPLM_API void XPLMDebugString(const char* inString);
+
+// Utilities: commands. A command outlives the plug-in that created it; its
+// handlers are the plug-in's to unregister.
+ORVANE_XPLM_API XPLMCommandRef XPLMCreateCommand(const char* inName, const char* inDescription);
+ORVANE_XPLM_API XPLMCommandRef XPLMFindCommand(const char* inName);
+ORVANE_XPLM_API void XPLMRegisterCommandHandler(XPLMCommandRef inCommand, XPLMCommandCallback_f inHandler,
+                                                int inBefore, void* inRefcon);
+ORVANE_XPLM_API void XPLMUnregisterCommandHandler(XPLMCommandRef inCommand, XPLMCommandCallback_f inHandler,
+                                                  int inBefore, void* inRefcon);
+ORVANE_XPLM_API void XPLMCommandOnce(XPLMCommandRef inCommand);
+ORVANE_XPLM_API void XPLMCommandBegin(XPLMCommandRef inCommand);
+ORVANE_XPLM_API void XPLMCommandEnd(XPLMCommandRef inCommand);
 
 // Data access.
 ORVANE_XPLM_API XPLMDataRef XPLMFindDataRef(const char* inDataRefName);
@@ -121,6 +142,12 @@ ORVANE_XPLM_API void XPLMGetHotKeyInfo(XPLMHotKeyID inHotKey, char* outVirtualKe
 // Plug-ins: finding and messaging other plug-ins.
 ORVANE_XPLM_API XPLMPluginID XPLMFindPluginBySignature(const char* inSignature);
 ORVANE_XPLM_API void XPLMSendMessageToPlugin(XPLMPluginID inPlugin, int inMessage, void* inParam);
+// The plug-in's own id, and what the simulator knows of a plug-in: the path
+// names the loaded .xpl, in the convention of XPLMGetSystemPath. Any output
+// may be NULL; give 512 bytes for the path.
+ORVANE_XPLM_API XPLMPluginID XPLMGetMyID(void);
+ORVANE_XPLM_API void XPLMGetPluginInfo(XPLMPluginID inPlugin, char* outName, char* outFilePath, char* outSignature,
+                                       char* outDescription);
 
 #endif  // ORVANE_XPLM_SDK
 

@@ -161,31 +161,21 @@ private:
         }
     }
 
+    // With a frame rate, the real travel: measured on the plug-in's own step
+    // callback as X-Plane calls it, only at frames.
     std::string travel(float transit) const {
         const double t = static_cast<double>(transit);
+        std::string out;
         if (t < 0.0) {
             const long frames = std::max(1L, std::lround(-t));
-            std::string out = "a step every " + number(frames) + (frames == 1 ? " frame" : " frames") +
-                              ", full travel " + number(99 * frames) + " frames";
-            if (fps_ > 0.0) out += " (" + formatSeconds(99.0 * static_cast<double>(frames) / fps_) + " s at " +
-                                   formatDecimal(fps_, 3) + " fps)";
-            return out;
+            out = "a step every " + number(frames) + (frames == 1 ? " frame" : " frames") + ", full travel " +
+                  number(99 * frames) + " frames";
+        } else {
+            out = "full travel 99 x " + formatDecimal(t, 6) + " = " + formatSeconds(99.0 * t) + " s";
         }
-        std::string out = "full travel 99 x " + formatDecimal(t, 6) + " = " + formatSeconds(99.0 * t) + " s";
-        if (fps_ > 0.0) {
-            const double frame = 1.0 / fps_;
-            // A step is due `t` after the last; the frame that reaches it runs it.
-            long frames = static_cast<long>(std::ceil(t * fps_ - orvane_host::kDueTolerance * fps_));
-            if (frames < 1) frames = 1;
-            const double real = 99.0 * static_cast<double>(frames) * frame;
-            if (t < frame) {
-                out += "; shorter than a frame at " + formatDecimal(fps_, 3) + " fps: one step a frame, real travel " +
-                       formatSeconds(real) + " s";
-            } else if (std::fabs(real - 99.0 * t) >= 0.0005) {
-                out += "; at " + formatDecimal(fps_, 3) + " fps a step every " + number(frames) +
-                       " frames, real travel " + formatSeconds(real) + " s";
-            }
-        }
+        const double real = measureOpening(transit, fps_);
+        if (real >= 0.0)
+            out += "; at " + formatDecimal(fps_, 3) + " fps it opens in " + formatSeconds(real) + " s, first step to last";
         return out;
     }
 
@@ -323,6 +313,13 @@ private:
             line += t == 0.0f ? std::string("never moves") : "transit time " + formatDecimal(t, 6) + " s, " + travel(t);
             line += s.active ? ", hotkey " + describeKeyCombination(static_cast<unsigned char>(s.key & 0xFF), s.modifiers)
                              : std::string(", no hotkey");
+            print(line);
+        }
+        print("X-Plane commands, for its keyboard and joystick settings (every door has them, hotkey or not):");
+        for (int d = 0; d < Orvane_DoorCount; ++d) {
+            std::string line = std::string("  ") + kDoorWords[d] + ":";
+            for (int c = 0; c < Orvane_CommandCount; ++c)
+                if (Orvane_Commands[c].Door == d) line += std::string(" ") + Orvane_Commands[c].Name;
             print(line);
         }
     }

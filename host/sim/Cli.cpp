@@ -20,7 +20,11 @@ const char kUsage[] =
     "       orvane-sim --check Orvane.ini [--fps N | --exact]\n"
     "\n"
     "Loads the plug-in as the simulator does and plays the scenario against it.\n"
-    "  --plugin FILE.xpl  the plug-in to load (lin.xpl, win.xpl or an installed Orvane.xpl)\n"
+    "  --plugin FILE.xpl  the plug-in to load (lin.xpl, win.xpl or an installed Orvane.xpl); it is copied into\n"
+    "                     the simulator folder as X-Plane has it, Resources/plugins/Orvane/<platform>_x64/Orvane.xpl\n"
+    "  --plugin-folder NAME  install it as Resources/plugins/NAME/<platform>_x64/NAME.xpl\n"
+    "  --aircraft NAME    install it with an aircraft: Aircraft/NAME/plugins/FOLDER/...\n"
+    "  --plugin-layout x64|64|flat  <platform>_x64/FOLDER.xpl (default), 64/<platform>.xpl or <platform>.xpl\n"
     "  --fps N            frame mode at N frames a second (default: 60, as X-Plane runs flight loops)\n"
     "  --exact            exact mode: each flight loop at its own due time, a timing X-Plane never has\n"
     "  --ini FILE         the setup file, in place of the scenario's own\n"
@@ -31,6 +35,7 @@ const char kUsage[] =
     "  --replace-ini      with --sim-folder: replace the Orvane.ini found there (saved as Orvane.ini.bak)\n"
     "  --check FILE       explain how the plug-in reads a setup file, with warnings\n"
     "  --scenario-reference  print the table of the scenario language (Markdown)\n"
+    "  --travel-table     print how long doors take to open at common frame rates (Markdown), measured\n"
     "  --version          print the version\n"
     "A flag wins over the same setting in the scenario (--fps over fps, --ini over ini).\n"
     "Exit status: 0 all expectations met, 1 one failed or a fault, 2 the scenario\n"
@@ -40,7 +45,13 @@ const char kUsage[] =
     "Scenario commands:\n";
 
 // The options that take a value.
-const char* const kValueOptions[] = {"--plugin", "--fps", "--ini", "--trace", "--plot", "--sim-folder", "--check"};
+const char* const kValueOptions[] = {"--plugin", "--fps",        "--ini",      "--trace",        "--plot",
+                                     "--sim-folder", "--check", "--plugin-folder", "--aircraft", "--plugin-layout"};
+
+// A folder name as X-Plane's folders hold it: one name, no path.
+bool isFolderName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\:") == std::string::npos;
+}
 
 bool takesValue(const std::string& arg) {
     for (const char* option : kValueOptions)
@@ -84,6 +95,10 @@ ORVANE_SIM_API int orvane_sim_main(int argc, char** argv) {
             std::fputs(orvane_sim::verbTable().c_str(), stdout);
             return 0;
         }
+        if (arg == "--travel-table") {
+            std::fputs(orvane_sim::travelTable().c_str(), stdout);
+            return 0;
+        }
         if (arg == "--timeline") {
             options.timeline = true;
             continue;
@@ -119,6 +134,12 @@ ORVANE_SIM_API int orvane_sim_main(int argc, char** argv) {
             } else if (arg == "--check") {
                 check = value;
                 checkGiven = true;
+            } else if (arg == "--plugin-folder" || arg == "--aircraft") {
+                if (!isFolderName(value)) return usageError(arg + " needs a folder name, not '" + value + "'");
+                (arg == "--aircraft" ? options.install.aircraft : options.install.folder) = value;
+            } else if (arg == "--plugin-layout") {
+                if (!orvane_sim::parsePluginLayout(value, &options.install.layout))
+                    return usageError("--plugin-layout needs x64, 64 or flat, not '" + value + "'");
             }
             continue;
         }

@@ -23,7 +23,35 @@ const DoorRow kDoors[Orvane_DoorCount] = {
     {"door3",        "door3",   "door 3"},
 };
 
+const char* const kCommandKinds[] = {"toggle", "open", "close"};
+
+// The folder of the door datarefs, "kestrine/doors/", holds the commands too.
+std::string commandFolder() {
+    const std::string dataRef = Orvane_DataRefNames[0];
+    return dataRef.substr(0, dataRef.rfind('/') + 1);
+}
+
 }  // namespace
+
+int commandKindCount() { return 3; }
+const char* commandKind(int kind) { return kCommandKinds[kind]; }
+
+std::string doorCommand(int door, int kind) {
+    return commandFolder() + kDoors[door].name + "_" + kCommandKinds[kind];
+}
+
+std::string commandFromWord(const std::string& word) {
+    return word.find('/') == std::string::npos ? commandFolder() + word : word;
+}
+
+std::string wordFromCommand(const std::string& name) {
+    for (int door = 0; door < doorCount(); ++door)
+        for (int kind = 0; kind < commandKindCount(); ++kind)
+            if (name == doorCommand(door, kind)) return name.substr(commandFolder().size());
+    return name;
+}
+
+bool isDoorCommandWord(const std::string& word) { return wordFromCommand(commandFromWord(word)) == word; }
 
 int doorCount() { return Orvane_DoorCount; }
 const char* doorName(int door) { return kDoors[door].name; }

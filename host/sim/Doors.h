@@ -17,6 +17,19 @@ const char* doorDataRef(int door);
 // "missile door": for people.
 const char* doorLabel(int door);
 
+// The three X-Plane commands of a door, by kind: "toggle", "open", "close".
+int commandKindCount();
+const char* commandKind(int kind);
+// "kestrine/doors/missile_door_toggle": beside the door's dataref.
+std::string doorCommand(int door, int kind);
+// A door's command may be written without its folder ("bomb_door_toggle");
+// a name with a '/' is any command's.
+std::string commandFromWord(const std::string& word);
+// The short form of a door's command; any other name as it is.
+std::string wordFromCommand(const std::string& name);
+// Whether a word without a '/' is a door's command.
+bool isDoorCommandWord(const std::string& word);
+
 // The door whose short name this is, or -1.
 int doorByShortName(const std::string& shortName);
 // A door's short name stands for its dataref; any other word is a dataref name.

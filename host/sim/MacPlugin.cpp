@@ -76,4 +76,16 @@ bool hfsFolderPath(const std::string& posixFolder, std::string* hfs) {
     return true;
 }
 
+bool hfsFilePath(const std::string& posixFile, std::string* hfs) {
+    const std::size_t slash = posixFile.rfind('/');
+    if (slash == std::string::npos) return false;
+    if (!hfsFolderPath(posixFile.substr(0, slash + 1), hfs)) return false;
+    // A ':' in a name is what HFS writes as '/'.
+    std::string name = posixFile.substr(slash + 1);
+    for (char& c : name)
+        if (c == ':') c = '/';
+    *hfs += name;
+    return true;
+}
+
 }  // namespace orvane_sim

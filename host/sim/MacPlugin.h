@@ -24,6 +24,8 @@ void closeMacPlugin(void* handle);
 // paths carry: "/tmp/sim/" is "Macintosh HD:tmp:sim:". False when the Mac
 // could not write it (a name beyond MacRoman).
 bool hfsFolderPath(const std::string& posixFolder, std::string* hfs);
+// A POSIX file path in HFS form: "/tmp/sim/Orvane.xpl" is "Macintosh HD:tmp:sim:Orvane.xpl".
+bool hfsFilePath(const std::string& posixFile, std::string* hfs);
 
 }  // namespace orvane_sim
 

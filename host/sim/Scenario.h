@@ -36,6 +36,8 @@ struct Command {
     long long count = 0;
     long long value = 0, value2 = 0, from = 0;
     double number = 0.0;
+    double tolerance = 0.0;          // expect ... opened in: seconds, or frames with toleranceInFrames
+    bool toleranceInFrames = false;
     bool flag = false;
     std::size_t jump = 0;  // repeat: index of its end; end: index of its repeat
 };
@@ -44,8 +46,10 @@ struct Command {
 enum IniForm { kIniText, kIniNone };
 enum RunForm { kRunSeconds, kRunFrames };
 enum ExpectForm {
-    kExpectValue, kExpectRange, kExpectOrphaned, kExpectLog, kExpectNoLog, kExpectHotkeys, kExpectEditor, kExpectFault
+    kExpectValue, kExpectRange, kExpectOrphaned, kExpectTravel, kExpectLog, kExpectNoLog, kExpectHotkeys, kExpectEditor,
+    kExpectTool, kExpectCommands, kExpectFault
 };
+enum CommandForm { kCommandOnce, kCommandBegin, kCommandEnd, kCommandHold };
 
 struct Verb {
     enum class Kind { Plain, ParseOnly, Repeat, End };

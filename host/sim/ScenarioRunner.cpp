@@ -98,6 +98,8 @@ ScenarioRunner::ScenarioRunner(const Options& options, std::FILE* out, const std
     handles_.assign(static_cast<std::size_t>(doorCount()), nullptr);
     doors_.assign(static_cast<std::size_t>(doorCount()), 0);
     direction_.assign(static_cast<std::size_t>(doorCount()), 0);
+    travels_.assign(static_cast<std::size_t>(doorCount()), Travel{});
+    browserSeen_.assign(static_cast<std::size_t>(orvane_host::kOtherPluginCount), 0);
     host().log.setEcho([this](const std::string& piece) { onLog(piece); });
     host().loops.setCycleHook(&ScenarioRunner::onCycle, this);
 }
@@ -109,7 +111,7 @@ ScenarioRunner::~ScenarioRunner() {
 
 std::string ScenarioRunner::modeLine() const {
     return describeMode(session_.options().fps) + "; plug-in " + fileNameOf(session_.options().pluginPath) +
-           "; setup file " + setupFileName_;
+           " installed as " + session_.folder().pluginDescription() + "; setup file " + setupFileName_;
 }
 
 int ScenarioRunner::run(const std::vector<Command>& commands) {
@@ -132,6 +134,7 @@ int ScenarioRunner::run(const std::vector<Command>& commands) {
         fatal(error);
         return 2;
     }
+    for (const Command& c : commands) watchDoors_ = watchDoors_ || (c.verb->run == runExpect && c.form == kExpectTravel);
     if (iniFromCommandLine_ && !writeSetupFile()) return 2;
     if (!session_.load(&error)) {
         fatal(error);
@@ -226,7 +229,9 @@ void ScenarioRunner::onLog(const std::string& piece) {
     pendingLog_ += piece;
     std::size_t begin = 0, nl;
     while ((nl = pendingLog_.find('\n', begin)) != std::string::npos) {
-        const std::string line = pendingLog_.substr(begin, nl - begin);
+        // The simulator folder differs from run to run and from platform to
+        // platform: a path in it is shown relative to it.
+        const std::string line = session_.folder().relativeInText(pendingLog_.substr(begin, nl - begin));
         begin = nl + 1;
         logLines_.push_back(line);
         say("log: " + line);
@@ -236,21 +241,33 @@ void ScenarioRunner::onLog(const std::string& piece) {
 
 void ScenarioRunner::flushLog() {
     if (pendingLog_.empty()) return;
-    logLines_.push_back(pendingLog_);
-    say("log (no line feed at the end): " + pendingLog_);
+    const std::string line = session_.folder().relativeInText(pendingLog_);
+    logLines_.push_back(line);
+    say("log (no line feed at the end): " + line);
     pendingLog_.clear();
 }
 
-void ScenarioRunner::onCycle(void* context) { static_cast<ScenarioRunner*>(context)->observe(); }
+void ScenarioRunner::onCycle(void* context) {
+    ScenarioRunner& runner = *static_cast<ScenarioRunner*>(context);
+    // X-Plane repeats a held command once a frame.
+    runner.continueCalls_ += runner.host().commands.continueHeld();
+    runner.inCycle_ = true;
+    runner.observe();
+    runner.inCycle_ = false;
+}
 
-// What changed since the last look: faults, DataRefEditor's messages, doors.
+// What changed since the last look: faults, the dataref browsers' messages, doors.
 void ScenarioRunner::observe() {
     const std::vector<std::string>& faults = host().faults.lines();
     while (faultsSeen_ < faults.size()) addFault(faults[faultsSeen_++]);
-    const auto& editor = host().plugins.received(orvane_host::kDataRefEditor);
-    while (editorSeen_ < editor.size()) {
-        const auto& m = editor[editorSeen_++];
-        say("DataRefEditor received " + (m.hasName ? "dataref " + m.name : "message " + formatInteger(m.message)));
+    for (int b = 0; b < orvane_host::kOtherPluginCount; ++b) {
+        const auto& received = host().plugins.received(b);
+        std::size_t& seen = browserSeen_[static_cast<std::size_t>(b)];
+        while (seen < received.size()) {
+            const auto& m = received[seen++];
+            say(std::string(orvane_host::kOtherPlugins[b].name) + " received " +
+                (m.hasName ? "dataref " + m.name : "message " + formatInteger(m.message)));
+        }
     }
     if (watchDoors_) sample();
 }
@@ -288,6 +305,7 @@ void ScenarioRunner::sample() {
         int& last = doors_[static_cast<std::size_t>(i)];
         if (value != last) {
             if (timeline_) doorEvent(i, last, value);
+            trackTravel(i, last, value);
             last = value;
             recorder_.doorValue(nowMicros(), i, value);
         }
@@ -298,13 +316,16 @@ void ScenarioRunner::doorEvent(int door, int before, int after) {
     const int delta = after - before;
     const std::string name = std::string("door ") + doorShortName(door) + ": ";
     int& direction = direction_[static_cast<std::size_t>(door)];
-    if (delta != 1 && delta != -1) {
+    // Doors step only in flight loops: a change anywhere else (a start, an
+    // unload) is no travel.
+    if (!inCycle_ || delta == 0) {
         direction = 0;
         say(name + "set to " + formatInteger(after));
         return;
     }
-    if (delta != direction) {
-        direction = delta;
+    const int sign = delta > 0 ? 1 : -1;
+    if (sign != direction) {
+        direction = sign;
         say(name + (delta > 0 ? "opening from " : "closing from ") + formatInteger(before));
     }
     if (delta > 0 && after >= 99) {
@@ -314,6 +335,29 @@ void ScenarioRunner::doorEvent(int door, int before, int after) {
         direction = 0;
         say(name + "closed at " + formatInteger(after));
     }
+}
+
+void ScenarioRunner::trackTravel(int door, int before, int after) {
+    Travel& travel = travels_[static_cast<std::size_t>(door)];
+    if (!inCycle_) {
+        travel.start = -1.0;
+        return;
+    }
+    const double now = host().loops.now();
+    if (travel.start < 0.0 && (before == 0 || before == 99)) {
+        travel.start = now;
+        travel.from = before;
+    }
+    if (travel.start >= 0.0 && (after == 0 || after == 99)) {
+        if (travel.from == 0 && after == 99) travel.opened = now - travel.start;
+        if (travel.from == 99 && after == 0) travel.closed = now - travel.start;
+        travel.start = -1.0;
+    }
+}
+
+double ScenarioRunner::lastTravel(int door, bool opening) const {
+    const Travel& travel = travels_[static_cast<std::size_t>(door)];
+    return opening ? travel.opened : travel.closed;
 }
 
 void ScenarioRunner::afterCommand() {
@@ -340,10 +384,17 @@ std::vector<std::string> ScenarioRunner::hotkeyList() {
     return out;
 }
 
-std::vector<std::string> ScenarioRunner::editorList() {
+std::vector<std::string> ScenarioRunner::browserList(int browser) {
     std::vector<std::string> out;
-    for (const auto& m : host().plugins.received(orvane_host::kDataRefEditor))
+    for (const auto& m : host().plugins.received(browser))
         out.push_back(m.hasName ? m.name : "message " + formatInteger(m.message));
+    return out;
+}
+
+std::vector<std::string> ScenarioRunner::commandList() {
+    std::vector<std::string> out;
+    for (const auto& command : host().commands.list())
+        if (!command.handlers.empty()) out.push_back(wordFromCommand(command.name));
     return out;
 }
 
@@ -390,6 +441,56 @@ bool runSystemPath(ScenarioRunner& r, const Command& c) {
 bool runEditor(ScenarioRunner& r, const Command& c) {
     r.host().plugins.setPresent(orvane_host::kDataRefEditor, c.flag);
     r.echo(c.flag ? "DataRefEditor present" : "DataRefEditor absent");
+    return true;
+}
+
+bool runTool(ScenarioRunner& r, const Command& c) {
+    r.host().plugins.setPresent(orvane_host::kDataRefTool, c.flag);
+    r.echo(c.flag ? "DataRefTool present" : "DataRefTool absent");
+    return true;
+}
+
+namespace {
+
+std::string handlers(int n) { return formatInteger(n) + (n == 1 ? " handler" : " handlers"); }
+
+std::string ran(const orvane_host::CommandRun& run) {
+    return handlers(run.called) + (run.stopped ? ", one said stop" : "");
+}
+
+}  // namespace
+
+bool runCommand(ScenarioRunner& r, const Command& c) {
+    Host& h = r.host();
+    void* command = h.commands.find(c.name.c_str());
+    const std::string head = "command " + wordFromCommand(c.name);
+    if (!command) {
+        r.warn(c, "no command " + c.name + " has been created");
+        return true;
+    }
+    switch (c.form) {
+    case kCommandOnce: {
+        const orvane_host::CommandRun begun = h.commands.begin(command);
+        const orvane_host::CommandRun ended = h.commands.end(command);
+        r.echo(head + " once: " + ran(begun) + " at begin, " + ran(ended) + " at end");
+        break;
+    }
+    case kCommandBegin:
+        r.echo(head + " begin: " + ran(h.commands.begin(command)));
+        break;
+    case kCommandEnd:
+        r.echo(head + " end: " + ran(h.commands.end(command)));
+        break;
+    case kCommandHold: {
+        const orvane_host::CommandRun begun = h.commands.begin(command);
+        r.echo(head + " hold " + formatDecimal(c.number, 6) + " s: " + ran(begun) + " at begin");
+        const long before = r.continueCalls();
+        h.loops.runFor(c.number);
+        r.echo(head + " released: " + formatInteger(r.continueCalls() - before) + " handler calls while held, " +
+               ran(h.commands.end(command)) + " at end");
+        break;
+    }
+    }
     return true;
 }
 
@@ -529,6 +630,16 @@ bool runExpect(ScenarioRunner& r, const Command& c) {
         }
         return true;
     }
+    case kExpectTravel: {
+        const int door = static_cast<int>(c.value);
+        const double took = r.lastTravel(door, c.flag);
+        const double frame = h.loops.frameRate() > 0.0 ? 1.0 / h.loops.frameRate() : h.loops.nominalFramePeriod();
+        const double tolerance = std::max(c.toleranceInFrames ? c.tolerance * frame : c.tolerance, 0.0005);
+        if (took < 0.0) r.failure(c, std::string("the door has not ") + (c.flag ? "opened" : "closed") + " fully yet");
+        else if (std::fabs(took - c.number) <= tolerance + 1e-9) r.pass(c, "took " + formatSeconds(took) + " s");
+        else r.failure(c, "took " + formatSeconds(took) + " s");
+        return true;
+    }
     case kExpectLog:
     case kExpectNoLog: {
         bool found = false;
@@ -547,10 +658,18 @@ bool runExpect(ScenarioRunner& r, const Command& c) {
         else r.failure(c, "registered: " + join(got));
         return true;
     }
-    case kExpectEditor: {
-        const std::vector<std::string> got = r.editorList();
+    case kExpectEditor:
+    case kExpectTool: {
+        const std::vector<std::string> got =
+            r.browserList(c.form == kExpectEditor ? orvane_host::kDataRefEditor : orvane_host::kDataRefTool);
         if (got == c.list) r.pass(c, formatInteger(static_cast<long long>(got.size())) + " received");
         else r.failure(c, "received: " + join(got));
+        return true;
+    }
+    case kExpectCommands: {
+        const std::vector<std::string> got = r.commandList();
+        if (got == c.list) r.pass(c, formatInteger(static_cast<long long>(got.size())) + " handled");
+        else r.failure(c, "handled: " + join(got));
         return true;
     }
     }
@@ -585,7 +704,21 @@ bool runShow(ScenarioRunner& r, const Command& c) {
             r.say(line);
         }
     } else if (c.text == "editor") {
-        r.say("DataRefEditor has received: " + join(r.editorList()));
+        r.say("DataRefEditor has received: " + join(r.browserList(orvane_host::kDataRefEditor)));
+    } else if (c.text == "tool") {
+        r.say("DataRefTool has received: " + join(r.browserList(orvane_host::kDataRefTool)));
+    } else if (c.text == "commands") {
+        const auto commands = h.commands.list();
+        r.say("commands: " + formatInteger(static_cast<long long>(commands.size())));
+        for (const auto& command : commands) {
+            std::string line = "  " + wordFromCommand(command.name) + " \"" + command.description + "\": ";
+            if (command.handlers.empty()) line += "no handler";
+            for (std::size_t i = 0; i < command.handlers.size(); ++i)
+                line += std::string(i ? ", " : "") + "handler " + (command.handlers[i].before ? "before" : "after") +
+                        ", refcon " + (command.handlers[i].refcon ? "set" : "null");
+            if (command.held) line += "; held";
+            r.say(line);
+        }
     } else {
         const auto loops = h.loops.list();
         r.say("flight loops: " + formatInteger(static_cast<long long>(loops.size())));

@@ -50,7 +50,12 @@ public:
     void observe();
     void setTimeline(bool on);
     std::vector<std::string> hotkeyList();
-    std::vector<std::string> editorList();
+    // What a dataref browser (orvane_host::kDataRefEditor, kDataRefTool) received.
+    std::vector<std::string> browserList(int browser);
+    // The commands that have a handler, in creation order, as a scenario writes them.
+    std::vector<std::string> commandList();
+    // Handler calls of the continue phase so far: X-Plane repeats a held command every frame.
+    long continueCalls() const { return continueCalls_; }
     Recorder& recorder() { return recorder_; }
     long long nowMicros();
 
@@ -69,6 +74,7 @@ private:
     int readDoor(int door);
     void sample();
     void doorEvent(int door, int before, int after);
+    void trackTravel(int door, int before, int after);
     void afterCommand();
     void finishCharts();
     std::string modeLine() const;
@@ -85,11 +91,24 @@ private:
     std::string pendingLog_;
     std::vector<std::string> logLines_;
     std::vector<Fault> faults_;
-    std::size_t faultsSeen_ = 0, editorSeen_ = 0;
+    std::size_t faultsSeen_ = 0;
+    std::vector<std::size_t> browserSeen_;
     std::vector<void*> handles_;
     std::vector<int> doors_;
     std::vector<int> direction_;
     Recorder recorder_;
+    bool inCycle_ = false;
+    long continueCalls_ = 0;  // sampling after a flight-loop cycle, where doors take their steps
+    struct Travel {
+        double start = -1.0;  // when the door left an end; < 0: not travelling
+        int from = 0;
+        double opened = -1.0, closed = -1.0;  // the last full travel each way, seconds
+    };
+    std::vector<Travel> travels_;
+
+public:
+    // The last opening (or closing) of a door, from its first step to its end; < 0: none yet.
+    double lastTravel(int door, bool opening) const;
 };
 
 // The verbs' run functions (the table is in Verbs.cpp).
@@ -97,6 +116,8 @@ bool runIni(ScenarioRunner& r, const Command& c);
 bool runIniAppend(ScenarioRunner& r, const Command& c);
 bool runSystemPath(ScenarioRunner& r, const Command& c);
 bool runEditor(ScenarioRunner& r, const Command& c);
+bool runTool(ScenarioRunner& r, const Command& c);
+bool runCommand(ScenarioRunner& r, const Command& c);
 bool runFps(ScenarioRunner& r, const Command& c);
 bool runLoad(ScenarioRunner& r, const Command& c);
 bool runStart(ScenarioRunner& r, const Command& c);

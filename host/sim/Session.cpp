@@ -10,7 +10,8 @@
 
 namespace orvane_sim {
 
-Session::Session(const Options& options) : options_(options), folder_(options.simFolder, options.replaceIni) {
+Session::Session(const Options& options)
+    : options_(options), folder_(options.simFolder, options.replaceIni, options.install) {
     host_.setSystemPath(folder_.systemPath());
     host_.loops.setFrameRate(options_.fps);
 }
@@ -23,27 +24,42 @@ bool Session::writeSetupFile(const std::string& bytes, std::string* error) { ret
 
 bool Session::removeSetupFile(std::string* error) { return folder_.removeSetupFile(error); }
 
+namespace {
+
+// The simulator folder with a folder of 500 characters added at its end.
+std::string longer(const std::string& systemPath) {
+    return systemPath + std::string(500, 'x') + static_cast<char>(std::filesystem::path::preferred_separator);
+}
+
+}  // namespace
+
 void Session::useLongSystemPath(bool on) {
     longSystemPath_ = on;
     // Only a Mac plug-in's HFS form can fail, and the added x's change nothing there.
     std::string unused;
-    applySystemPath(&unused);
+    applyPaths(&unused);
 }
 
-bool Session::applySystemPath(std::string* error) {
-    const char separator = static_cast<char>(std::filesystem::path::preferred_separator);
-    std::string path = folder_.systemPath();
-    if (longSystemPath_) path += std::string(500, 'x') + separator;
+std::string Session::pluginFilePath() const {
+    const std::string installed = folder_.pluginPath();
+    if (!longSystemPath_) return installed;
+    return longer(folder_.systemPath()) + installed.substr(folder_.systemPath().size());
+}
+
+bool Session::applyPaths(std::string* error) {
+    std::string system = longSystemPath_ ? longer(folder_.systemPath()) : folder_.systemPath();
+    std::string plugin = pluginFilePath();
 #if !defined(_WIN32)
-    // X-Plane on the Mac names its folder in HFS form.
-    if (library_.isMachO() && !hfsFolderPath(path, &path)) {
+    // X-Plane on the Mac names its folder and the plug-in's file in HFS form.
+    if (library_.isMachO() && (!hfsFolderPath(system, &system) || !hfsFilePath(plugin, &plugin))) {
         *error = "the Mac's HFS paths cannot name the simulator folder " + folder_.systemPath();
         return false;
     }
 #else
     (void)error;
 #endif
-    host_.setSystemPath(path);
+    host_.setSystemPath(system);
+    if (host_.plugin.state() != orvane_host::PluginState::Detached) host_.plugin.setFilePath(plugin);
     return true;
 }
 
@@ -56,12 +72,13 @@ bool Session::load(std::string* error) {
         *error = folder_.error();
         return false;
     }
-    if (!library_.open(options_.pluginPath, error)) return false;
-    if (!applySystemPath(error)) {
-        library_.close();
+    if (!folder_.installPlugin(options_.pluginPath, error)) return false;
+    if (!library_.open(folder_.pluginPath(), error)) return false;
+    host_.plugin.attach(library_.entryPoints(), pluginFilePath());
+    if (!applyPaths(error)) {
+        unload();
         return false;
     }
-    host_.plugin.attach(library_.entryPoints());
     return true;
 }
 

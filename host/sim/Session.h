@@ -6,7 +6,7 @@
 //     orvane_sim::Session session(options);   // frame mode at 60 fps
 //     std::string error;
 //     session.writeSetupFile("[CONFIG]\nDOOR1TRANSITTIME=0.01\nDOOR1HOTKEY=F1\n", &error);
-//     session.load(&error);
+//     session.load(&error);   // installs it as Resources/plugins/Orvane/lin_x64/Orvane.xpl
 //     session.host().plugin.start();
 //     session.host().plugin.enable();
 //     session.press("F1", &error);
@@ -37,6 +37,7 @@ struct Options {
     std::string iniPath;     // setup file written before the scenario begins; wins over the scenario's ini lines
     std::string simFolder;   // the simulator folder to use; empty: a temporary one, removed after
     bool replaceIni = false; // an author's Orvane.ini in simFolder may be replaced (saved as Orvane.ini.bak)
+    Install install;         // where in the simulator folder the plug-in is installed
 };
 
 class Session {
@@ -48,18 +49,25 @@ public:
 
     orvane_host::Host& host() { return host_; }
     SimFolder& folder() { return folder_; }
+    const SimFolder& folder() const { return folder_; }
     const Options& options() const { return options_; }
 
     bool writeSetupFile(const std::string& bytes, std::string* error);
     bool removeSetupFile(std::string* error);
-    // A system path too long for the plug-in to form its setup file's path.
+    // A simulator folder whose path is too long for the plug-in to form its
+    // setup file's path: the host gives it as the system path and below it
+    // as the plug-in's own path.
     void useLongSystemPath(bool on);
 
-    // Opens the plug-in library and attaches it to the host.
+    // Installs the plug-in in the simulator folder (the first time), opens
+    // the installed copy and attaches it to the host with that copy's path.
     bool load(std::string* error);
     // The host's unload (stop if needed, orphan datarefs), then closes the library.
     void unload();
     bool loaded() const { return library_.isOpen(); }
+    // The installed .xpl's path, as XPLMGetPluginInfo gives it (in HFS
+    // form to a Mac plug-in).
+    std::string pluginFilePath() const;
 
     // Presses a key combination written as in the setup file, e.g.
     // "SHIFT+CONTROL+F5". Returns the number of hotkeys that fired, -1 for a
@@ -67,8 +75,9 @@ public:
     int press(const std::string& combination, std::string* error);
 
 private:
-    // The folder as X-Plane names it to the loaded plug-in (HFS on the Mac).
-    bool applySystemPath(std::string* error);
+    // The folder and the plug-in's file as X-Plane names them to the loaded
+    // plug-in (HFS on the Mac).
+    bool applyPaths(std::string* error);
 
     Options options_;
     bool longSystemPath_ = false;

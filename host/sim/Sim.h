@@ -8,6 +8,7 @@
 //   Scenario.h   the scenario language (Verbs.cpp) and runScenarioFile
 //   Doors.h      the doors by name; Keys.h: key combinations
 //   Chart.h      the trace and the chart
+//   Travel.h     how long a door takes at a frame rate, measured
 #ifndef ORVANE_SIM_H
 #define ORVANE_SIM_H
 
@@ -21,6 +22,7 @@
 #include "Scenario.h"
 #include "Session.h"
 #include "SimFolder.h"
+#include "Travel.h"
 
 namespace orvane_sim {
 

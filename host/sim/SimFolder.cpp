@@ -1,7 +1,9 @@
 #include "SimFolder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "Format.h"
 
@@ -17,6 +19,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+#if defined(_WIN32)
+const char kPlatform[] = "win";
+#elif defined(__APPLE__)
+const char kPlatform[] = "mac";
+#else
+const char kPlatform[] = "lin";
+#endif
+
 unsigned long processId() {
 #if defined(_WIN32)
     return GetCurrentProcessId();
@@ -25,11 +35,48 @@ unsigned long processId() {
 #endif
 }
 
-fs::path pluginFolder(const std::string& root) { return fs::path(root) / "Resources" / "plugins" / "Orvane"; }
+// The plug-in's folder below the simulator folder.
+fs::path pluginFolder(const Install& install) {
+    if (install.aircraft.empty()) return fs::path("Resources") / "plugins" / install.folder;
+    return fs::path("Aircraft") / install.aircraft / "plugins" / install.folder;
+}
+
+// The .xpl below the plug-in's folder, for `platform`.
+fs::path binaryIn(const Install& install, const std::string& platform) {
+    switch (install.layout) {
+    case PluginLayout::X64: return fs::path(platform + "_x64") / (install.folder + ".xpl");
+    case PluginLayout::Fat64: return fs::path("64") / (platform + ".xpl");
+    case PluginLayout::Flat: break;
+    }
+    return fs::path(platform + ".xpl");
+}
+
+std::string slashed(const fs::path& path) {
+    std::string text = path.generic_string();
+    for (char& c : text)
+        if (c == '\\') c = '/';
+    return text;
+}
+
+bool sameBytes(const fs::path& a, const fs::path& b) {
+    std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
+    if (!x || !y) return false;
+    return std::equal(std::istreambuf_iterator<char>(x), std::istreambuf_iterator<char>(),
+                      std::istreambuf_iterator<char>(y), std::istreambuf_iterator<char>());
+}
 
 }  // namespace
 
-SimFolder::SimFolder(const std::string& given, bool replaceIni) : replaceIni_(replaceIni) {
+bool parsePluginLayout(const std::string& word, PluginLayout* layout) {
+    if (word == "x64") *layout = PluginLayout::X64;
+    else if (word == "64") *layout = PluginLayout::Fat64;
+    else if (word == "flat") *layout = PluginLayout::Flat;
+    else return false;
+    return true;
+}
+
+SimFolder::SimFolder(const std::string& given, bool replaceIni, const Install& install)
+    : install_(install), replaceIni_(replaceIni) {
     std::error_code ec;
     fs::path root;
     if (!given.empty()) {
@@ -55,7 +102,14 @@ SimFolder::SimFolder(const std::string& given, bool replaceIni) : replaceIni_(re
             return;
         }
     }
-    const fs::path folder = root / "Resources" / "plugins" / "Orvane";
+    // The folders this run makes in a folder the user named go again after
+    // it, if nothing else was put in them.
+    const fs::path folder = root / pluginFolder(install_) / binaryIn(install_, kPlatform).parent_path();
+    fs::path walk;
+    for (const fs::path& part : folder) {
+        walk /= part;
+        if (!temporary_ && !fs::exists(fs::symlink_status(walk, ec))) madeFolders_.push_back(walk.string());
+    }
     fs::create_directories(folder, ec);
     if (ec || !fs::is_directory(folder, ec)) {
         error_ = "cannot make the simulator folder " + folder.string() + (ec ? ": " + ec.message() : std::string());
@@ -64,17 +118,49 @@ SimFolder::SimFolder(const std::string& given, bool replaceIni) : replaceIni_(re
     root_ = root.make_preferred().string();
     while (root_.size() > 1 && (root_.back() == '/' || root_.back() == '\\')) root_.pop_back();
     systemPath_ = root_ + static_cast<char>(fs::path::preferred_separator);
-    authorsFile_ = !temporary_ && fs::exists(fs::symlink_status(pluginFolder(root_) / "Orvane.ini", ec));
+    authorsFile_ = !temporary_ && fs::exists(fs::symlink_status(fs::path(setupFilePath()), ec));
     ok_ = true;
 }
 
 SimFolder::~SimFolder() {
-    if (!temporary_) return;
     std::error_code ec;
-    fs::remove_all(fs::path(root_), ec);
+    if (temporary_) {
+        fs::remove_all(fs::path(root_), ec);
+        return;
+    }
+    if (installed_) fs::remove(fs::path(pluginPath()), ec);
+    for (auto it = madeFolders_.rbegin(); it != madeFolders_.rend(); ++it)
+        if (fs::is_empty(fs::path(*it), ec) && !ec) fs::remove(fs::path(*it), ec);
 }
 
-std::string SimFolder::setupFilePath() const { return (pluginFolder(root_) / "Orvane.ini").make_preferred().string(); }
+std::string SimFolder::pluginFolderPath() const { return (fs::path(root_) / pluginFolder(install_)).make_preferred().string(); }
+
+std::string SimFolder::setupFilePath() const {
+    return (fs::path(root_) / pluginFolder(install_) / "Orvane.ini").make_preferred().string();
+}
+
+std::string SimFolder::pluginPath() const {
+    return (fs::path(root_) / pluginFolder(install_) / binaryIn(install_, kPlatform)).make_preferred().string();
+}
+
+std::string SimFolder::pluginDescription() const {
+    return slashed(pluginFolder(install_) / binaryIn(install_, "<platform>"));
+}
+
+std::string SimFolder::relative(const std::string& nativePath) const {
+    if (nativePath.compare(0, systemPath_.size(), systemPath_) != 0) return nativePath;
+    std::string rest = nativePath.substr(systemPath_.size());
+    for (char& c : rest)
+        if (c == '\\') c = '/';
+    return rest;
+}
+
+std::string SimFolder::relativeInText(const std::string& text) const {
+    if (systemPath_.empty()) return text;
+    const std::size_t at = text.find(systemPath_);
+    if (at == std::string::npos) return text;
+    return text.substr(0, at) + relative(text.substr(at));
+}
 
 bool SimFolder::mayChangeSetupFile(std::string* error) const {
     if (!authorsFile_ || authorsSaved_) return true;
@@ -130,6 +216,33 @@ bool SimFolder::removeSetupFile(std::string* error) {
     if (!saveAuthorsFile(error)) return false;
     std::error_code ec;
     fs::remove(fs::path(setupFilePath()), ec);
+    return true;
+}
+
+bool SimFolder::installPlugin(const std::string& source, std::string* error) {
+    if (!ok_) {
+        *error = error_;
+        return false;
+    }
+    if (installed_) return true;
+    const fs::path from(source), to(pluginPath());
+    std::error_code ec;
+    if (!fs::is_regular_file(from, ec)) {
+        *error = "cannot read the plug-in " + source;
+        return false;
+    }
+    if (fs::exists(fs::symlink_status(to, ec))) {
+        if (fs::equivalent(from, to, ec) || sameBytes(from, to)) return true;
+        *error = pluginPath() + " was there before the run and is another file: it is not replaced; give it as "
+                                "--plugin to run it, or install under another --plugin-folder";
+        return false;
+    }
+    fs::copy_file(from, to, ec);
+    if (ec) {
+        *error = "cannot copy the plug-in to " + pluginPath() + ": " + ec.message();
+        return false;
+    }
+    installed_ = true;
     return true;
 }
 

@@ -137,6 +137,30 @@ bool parsePress(P& p, const Tokens& t, Command& c) {
     return p.noMore(t, 2);
 }
 
+bool parseCommand(P& p, const Tokens& t, Command& c) {
+    const std::string name = P::word(t, 1);
+    if (name.empty() || (name.find('/') == std::string::npos && !isDoorCommandWord(name)))
+        return p.fail("a door's command such as bomb_door_toggle (" + std::string(doorName(0)) + "_toggle, _open or "
+                      "_close, and so on for each door) or a command's whole name after 'command'",
+                      name);
+    c.name = commandFromWord(name);
+    const std::string how = P::word(t, 2);
+    if (how.empty() || how == "once") c.form = kCommandOnce;
+    else if (how == "begin") c.form = kCommandBegin;
+    else if (how == "end") c.form = kCommandEnd;
+    else if (how == "hold") {
+        c.form = kCommandHold;
+        std::string time = P::word(t, 3);
+        if (!time.empty() && time.back() == 's') time.pop_back();
+        if (!parseNumber(time, &c.number) || c.number < 0.0 || c.number > 1e7)
+            return p.fail("a time such as 0.5s after 'hold'", t, 3);
+        return p.noMore(t, 4);
+    } else {
+        return p.fail("once, begin, end or hold DURATION after the command", how);
+    }
+    return p.noMore(t, how.empty() ? 2 : 3);
+}
+
 bool parseSet(P& p, const Tokens& t, Command& c) {
     if (t.size() < 2) return p.fail("a dataref name after 'set'");
     c.name = dataRefFromWord(t[1].text);
@@ -160,8 +184,9 @@ bool parseExpect(P& p, const Tokens& t, Command& c) {
         c.text = t[2].text;
         return p.noMore(t, 3);
     }
-    if (what == "hotkeys" || what == "editor") {
-        c.form = what == "hotkeys" ? kExpectHotkeys : kExpectEditor;
+    if (what == "hotkeys" || what == "editor" || what == "tool" || what == "commands") {
+        c.form = what == "hotkeys" ? kExpectHotkeys : what == "editor" ? kExpectEditor : what == "tool" ? kExpectTool
+                                                                                                        : kExpectCommands;
         if (t.size() < 3) return p.fail("'none' or a list after 'expect " + what + "'");
         for (std::size_t i = 2; i < t.size(); ++i) {
             const std::string& item = t[i].text;
@@ -175,6 +200,13 @@ bool parseExpect(P& p, const Tokens& t, Command& c) {
                 std::string why;
                 if (!parseKeyCombination(item.substr(0, eq), &key, &flags, &why)) return p.fail(why);
                 c.list.push_back(describeKeyCombination(key, flags) + "=" + item.substr(eq + 1));
+            } else if (c.form == kExpectCommands) {
+                if (item == "doors") {
+                    for (int d = 0; d < doorCount(); ++d)
+                        for (int k = 0; k < commandKindCount(); ++k) c.list.push_back(wordFromCommand(doorCommand(d, k)));
+                } else {
+                    c.list.push_back(wordFromCommand(commandFromWord(item)));
+                }
             } else if (item == "doors") {
                 for (int d = 0; d < doorCount(); ++d) c.list.push_back(doorDataRef(d));
             } else {
@@ -183,9 +215,34 @@ bool parseExpect(P& p, const Tokens& t, Command& c) {
         }
         return true;
     }
-    if (what.empty()) return p.fail("a dataref, log, no-log, fault, hotkeys or editor after 'expect'");
+    if (what.empty()) return p.fail("a dataref, log, no-log, fault, hotkeys, editor, tool or commands after 'expect'");
     c.name = dataRefFromWord(what);
     const std::string relation = P::word(t, 2);
+    if (relation == "opened" || relation == "closed") {
+        c.form = kExpectTravel;
+        c.value = doorByShortName(what);
+        if (c.value < 0) return p.fail("a door (missile, rocket, bomb, ramp, door1, door2, door3) before '" + relation + "'", what);
+        c.flag = relation == "opened";
+        std::string time = P::word(t, 4);
+        if (!time.empty() && time.back() == 's') time.pop_back();
+        if (P::word(t, 3) != "in" || !parseNumber(time, &c.number) || c.number < 0.0)
+            return p.fail("'in' and a time such as 1.98s after '" + relation + "'", t, P::word(t, 3) != "in" ? 3 : 4);
+        if (t.size() == 5) return true;
+        if (P::word(t, 5) != "within") return p.fail("'within' and a tolerance, or the end of the line", t, 5);
+        const std::string amount = P::word(t, 6);
+        const std::string unit = P::word(t, 7);
+        if (unit == "frame" || unit == "frames") {
+            c.toleranceInFrames = true;
+            if (!parseNumber(amount, &c.tolerance) || c.tolerance < 0.0)
+                return p.fail("a number of frames after 'within'", amount);
+            return p.noMore(t, 8);
+        }
+        std::string seconds = amount;
+        if (!seconds.empty() && seconds.back() == 's') seconds.pop_back();
+        if (!parseNumber(seconds, &c.tolerance) || c.tolerance < 0.0)
+            return p.fail("a tolerance such as '1 frame' or 0.02s after 'within'", amount);
+        return p.noMore(t, 7);
+    }
     if (relation == "orphaned") {
         c.form = kExpectOrphaned;
         return p.noMore(t, 3);
@@ -204,13 +261,15 @@ bool parseExpect(P& p, const Tokens& t, Command& c) {
             return p.fail("a range such as 10..20 after 'in'", range);
         return p.noMore(t, 4);
     }
-    return p.fail("'= VALUE', 'in LOW..HIGH' or 'orphaned' after the dataref name", relation);
+    return p.fail("'= VALUE', 'in LOW..HIGH', 'orphaned', or for a door 'opened in' or 'closed in', after the dataref name",
+                  relation);
 }
 
 bool parseShow(P& p, const Tokens& t, Command& c) {
     c.text = P::word(t, 1);
-    if (c.text != "doors" && c.text != "hotkeys" && c.text != "loops" && c.text != "editor" && c.text != "datarefs")
-        return p.fail("doors, hotkeys, loops, datarefs or editor after 'show'", c.text);
+    if (c.text != "doors" && c.text != "hotkeys" && c.text != "loops" && c.text != "editor" && c.text != "datarefs" &&
+        c.text != "tool" && c.text != "commands")
+        return p.fail("doors, hotkeys, commands, loops, datarefs, editor or tool after 'show'", c.text);
     return p.noMore(t, 2);
 }
 
@@ -236,6 +295,8 @@ const Verb kVerbs[] = {
      parseSystemPath, runSystemPath},
     {"editor", "present | absent", "DataRefEditor loaded or not (it records what it is sent)", K::Plain,
      parsePresence, runEditor},
+    {"tool", "present | absent", "DataRefTool loaded or not (it records what it is sent)", K::Plain, parsePresence,
+     runTool},
     {"fps", "N", "frame mode at N frames a second: flight loops only at frames, each at most once a frame",
      K::Plain, parseFps, runFps},
     {"exact", "", "exact mode: each flight loop at its own due time, a timing X-Plane never has", K::Plain,
@@ -254,17 +315,26 @@ const Verb kVerbs[] = {
     {"press", "COMBINATION",
      "press a key combination: modifier and key names as in the setup file (SHIFT+CONTROL+F5), or a key code 0xNN",
      K::Plain, parsePress, runPress},
+    {"command", "NAME [once | begin | end | hold DURATION]",
+     "run an X-Plane command, as a key or joystick binding does: a door's (bomb_door_toggle, ramp_door_open, "
+     "door1_close...) or any by its whole name; once (the default) is begin and end, hold repeats it every frame "
+     "for DURATION",
+     K::Plain, parseCommand, runCommand},
     {"set", "DATAREF VALUE",
      "set a simulator dataref (sim/cockpit/weapons/rockets_armed); a write to the plug-in's read-only datarefs is "
      "refused and reported",
      K::Plain, parseSet, runSet},
     {"expect",
-     "DATAREF = V | DATAREF in A..B | DATAREF orphaned | log \"LINE\" | no-log \"LINE\" | hotkeys none|COMBINATION=DESCRIPTION... "
-     "| editor none|doors|DATAREF... | fault \"TEXT\"",
-     "a dataref's value; a whole log line or its absence; the registered hotkeys in order; what DataRefEditor "
-     "received; a fault that says TEXT (then not counted against the run)",
+     "DATAREF = V | DATAREF in A..B | DATAREF orphaned | DOOR opened|closed in T [within N frames|S] | log \"LINE\" | "
+     "no-log \"LINE\" | hotkeys none|COMBINATION=DESCRIPTION... | commands none|doors|NAME... | "
+     "editor none|doors|DATAREF... | tool none|doors|DATAREF... | fault \"TEXT\"",
+     "a dataref's value; how long the door's last opening or closing took, from its first step to its end; a whole "
+     "log line or its absence (paths in the simulator folder relative to it, with '/'); the registered hotkeys in "
+     "order; the commands that have a handler, in creation order (doors: the door commands); what DataRefEditor or "
+     "DataRefTool received; a fault that says TEXT (then not counted against the run)",
      K::Plain, parseExpect, runExpect},
-    {"show", "doors | hotkeys | loops | datarefs | editor", "print the current state", K::Plain, parseShow, runShow},
+    {"show", "doors | hotkeys | commands | loops | datarefs | editor | tool", "print the current state", K::Plain,
+     parseShow, runShow},
     {"timeline", "on | off", "print each door's movements as they happen, from here", K::Plain, parseTimeline,
      runTimeline},
     {"repeat", "N", "run the lines up to the matching end N times (they are not echoed)", K::Repeat, parseRepeat,

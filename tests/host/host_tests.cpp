@@ -536,6 +536,124 @@ TEST_F(HostTest, RefusingHostHandsOutNullUntilReset) {
     EXPECT_NE(XPLMFindDataRef("sim/cockpit/weapons/bombs_armed"), nullptr);
 }
 
+// ------------------------------------------------------------ Commands
+
+// A command handler's record of its calls; the refcon points at it.
+struct CommandProbe {
+    const char* name;
+    int result = 1;
+    std::vector<std::string>* calls;
+    std::function<void()> during;
+};
+
+int commandProbe(XPLMCommandRef, XPLMCommandPhase phase, void* refcon) {
+    CommandProbe& probe = *static_cast<CommandProbe*>(refcon);
+    probe.calls->push_back(std::string(probe.name) + ":" + std::to_string(phase));
+    if (probe.during) probe.during();
+    return probe.result;
+}
+
+TEST_F(HostTest, ACommandIsCreatedOnceAndFoundByName) {
+    XPLMCommandRef a = XPLMCreateCommand("kestrine/test/a", "Test: a");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(XPLMCreateCommand("kestrine/test/a", "another description"), a) << "the name is taken";
+    EXPECT_EQ(XPLMFindCommand("kestrine/test/a"), a);
+    EXPECT_EQ(XPLMFindCommand("kestrine/test/b"), nullptr);
+    ASSERT_EQ(host.commands.list().size(), 1u);
+    EXPECT_EQ(host.commands.list()[0].description, "Test: a");
+    EXPECT_EQ(XPLMCreateCommand(nullptr, "x"), nullptr);
+    EXPECT_EQ(XPLMCreateCommand("", "x"), nullptr);
+    EXPECT_EQ(host.faults.lines().size(), 2u);
+}
+
+TEST_F(HostTest, APhaseCallsBeforeHandlersThenAfterHandlersUntilOneSaysStop) {
+    std::vector<std::string> calls;
+    CommandProbe after{"after", 1, &calls, {}}, first{"first", 1, &calls, {}}, second{"second", 1, &calls, {}};
+    XPLMCommandRef c = XPLMCreateCommand("kestrine/test/c", "");
+    XPLMRegisterCommandHandler(c, commandProbe, 0, &after);
+    XPLMRegisterCommandHandler(c, commandProbe, 1, &first);
+    XPLMRegisterCommandHandler(c, commandProbe, 1, &second);
+    XPLMCommandOnce(c);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first:0", "second:0", "after:0", "first:2", "second:2", "after:2"}));
+
+    calls.clear();
+    first.result = 0;
+    const CommandRun run = host.commands.begin(c);
+    EXPECT_TRUE(run.stopped);
+    EXPECT_EQ(run.called, 1);
+    first.result = 1;
+    host.commands.continueHeld();
+    host.commands.continueHeld();
+    XPLMCommandEnd(c);
+    host.commands.continueHeld();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first:0", "first:1", "second:1", "after:1", "first:1", "second:1",
+                                               "after:1", "first:2", "second:2", "after:2"}));
+    EXPECT_TRUE(host.faults.lines().empty());
+
+    second.result = 7;
+    XPLMCommandOnce(c);
+    ASSERT_EQ(host.faults.lines().size(), 2u);
+    EXPECT_EQ(host.faults.lines()[0], "the begin handler of kestrine/test/c returned 7, neither 1 (go on) nor 0 (stop)");
+}
+
+TEST_F(HostTest, CommandMisuseIsAFaultAndNoCall) {
+    std::vector<std::string> calls;
+    CommandProbe probe{"p", 1, &calls, {}};
+    XPLMCommandRef c = XPLMCreateCommand("kestrine/test/c", "");
+    XPLMRegisterCommandHandler(reinterpret_cast<XPLMCommandRef>(0x1234), commandProbe, 1, &probe);
+    XPLMRegisterCommandHandler(c, nullptr, 1, &probe);
+    XPLMRegisterCommandHandler(c, commandProbe, 1, &probe);
+    XPLMRegisterCommandHandler(c, commandProbe, 1, &probe);  // twice
+    XPLMUnregisterCommandHandler(c, commandProbe, 0, &probe);  // not as registered
+    XPLMUnregisterCommandHandler(c, commandProbe, 1, nullptr);
+    XPLMCommandEnd(c);  // never begun
+    XPLMCommandBegin(c);
+    XPLMCommandBegin(c);  // already held
+    XPLMCommandOnce(nullptr);
+    const std::vector<std::string> expected = {
+        "XPLMRegisterCommandHandler with an unknown command",
+        "XPLMRegisterCommandHandler for kestrine/test/c with a null handler",
+        "XPLMRegisterCommandHandler: kestrine/test/c (before, refcon set) is already registered",
+        "XPLMUnregisterCommandHandler: kestrine/test/c (after, refcon set) is not registered (the four values must be "
+        "those given at registration)",
+        "XPLMUnregisterCommandHandler: kestrine/test/c (before, refcon null) is not registered (the four values must be "
+        "those given at registration)",
+        "XPLMCommandEnd for kestrine/test/c, which was not begun",
+        "XPLMCommandBegin for kestrine/test/c, which is already held",
+        "XPLMCommandBegin with an unknown command",
+        "XPLMCommandEnd with an unknown command",
+    };
+    EXPECT_EQ(host.faults.lines(), expected);
+    EXPECT_EQ(calls, (std::vector<std::string>{"p:2", "p:0", "p:0"}));
+}
+
+TEST_F(HostTest, AHandlerTakenAwayDuringAPhaseIsNotCalled) {
+    std::vector<std::string> calls;
+    CommandProbe second{"second", 1, &calls, {}};
+    XPLMCommandRef c = XPLMCreateCommand("kestrine/test/c", "");
+    CommandProbe first{"first", 1, &calls, [&] { XPLMUnregisterCommandHandler(c, commandProbe, 1, &second); }};
+    XPLMRegisterCommandHandler(c, commandProbe, 1, &first);
+    XPLMRegisterCommandHandler(c, commandProbe, 1, &second);
+    XPLMCommandBegin(c);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first:0"}));
+    first.during = nullptr;
+    XPLMCommandEnd(c);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first:0", "first:2"}));
+    EXPECT_TRUE(host.faults.lines().empty());
+}
+
+TEST_F(HostTest, ARefusingHostCreatesNoCommandsAndTakesItsNullBack) {
+    std::vector<std::string> calls;
+    CommandProbe probe{"p", 1, &calls, {}};
+    host.setRefuseRegistrations(true);
+    XPLMCommandRef c = XPLMCreateCommand("kestrine/test/c", "");
+    EXPECT_EQ(c, nullptr);
+    XPLMRegisterCommandHandler(c, commandProbe, 1, &probe);
+    XPLMUnregisterCommandHandler(c, commandProbe, 1, &probe);
+    EXPECT_TRUE(host.faults.lines().empty());
+    EXPECT_TRUE(host.commands.list().empty());
+}
+
 // ------------------------------------------------------------ Plug-ins
 
 TEST_F(HostTest, DataRefEditorIsFoundOnlyWhenPresentAndRecordsCopies) {
@@ -562,18 +680,37 @@ TEST_F(HostTest, DataRefEditorIsFoundOnlyWhenPresentAndRecordsCopies) {
     EXPECT_EQ(host.faults.lines().size(), 1u);
 }
 
+TEST_F(HostTest, DataRefToolIsFoundByItsSignatureAndMayAnswerAsDataRefEditor) {
+    EXPECT_EQ(XPLMFindPluginBySignature(kDataRefToolSignature), XPLM_NO_PLUGIN_ID);
+    host.plugins.setPresent(orvane_host::kDataRefTool, true);
+    EXPECT_EQ(XPLMFindPluginBySignature(kDataRefToolSignature), kDataRefToolId);
+    EXPECT_EQ(XPLMFindPluginBySignature(kDataRefEditorSignature), XPLM_NO_PLUGIN_ID);
+    host.plugins.setToolAnswersAsEditor(true);
+    EXPECT_EQ(XPLMFindPluginBySignature(kDataRefEditorSignature), kDataRefToolId);
+    host.plugins.setPresent(orvane_host::kDataRefEditor, true);
+    EXPECT_EQ(XPLMFindPluginBySignature(kDataRefEditorSignature), kDataRefEditorId) << "the real one wins";
+    XPLMSendMessageToPlugin(kDataRefToolId, kMsgDataRefEditorAdd, const_cast<char*>("kestrine/doors/door1_transit"));
+    ASSERT_EQ(host.plugins.received(orvane_host::kDataRefTool).size(), 1u);
+    EXPECT_EQ(host.plugins.received(orvane_host::kDataRefTool)[0].name, "kestrine/doors/door1_transit");
+    EXPECT_TRUE(host.plugins.received(orvane_host::kDataRefEditor).empty());
+    EXPECT_TRUE(host.faults.lines().empty());
+}
+
 // A tiny plug-in whose start registers two flight loops and a hotkey and
 // whose stop forgets some of them, as a table of what it leaves behind.
 namespace fake {
 std::vector<std::string> calls;
-bool leaveLoop = false, leaveHotKey = false;
+bool leaveLoop = false, leaveHotKey = false, leaveHandler = false;
 XPLMHotKeyID hotKey = nullptr;
+XPLMCommandRef command = nullptr;
+std::string pathAtStart;
 IntCell cell;
 std::vector<int> messages;
 
 float loop1(float, float, int, void*) { return 1.0f; }
 float loop2(float, float, int, void*) { return 0.0f; }
 void key(void*) {}
+int handler(XPLMCommandRef, XPLMCommandPhase, void*) { return 1; }
 
 int start(char* name, char* sig, char* desc) {
     calls.push_back("start");
@@ -584,6 +721,11 @@ int start(char* name, char* sig, char* desc) {
     XPLMRegisterFlightLoopCallback(loop2, 0.0f, nullptr);
     hotKey = XPLMRegisterHotKey(static_cast<char>(0x74), xplm_DownFlag, "01", key, nullptr);
     registerCell("test/fake/cell", xplmType_Int, 0, &cell, false);
+    command = XPLMCreateCommand("test/fake/command", "Fake: a command");
+    XPLMRegisterCommandHandler(command, handler, 1, nullptr);
+    char path[512];
+    XPLMGetPluginInfo(XPLMGetMyID(), nullptr, path, nullptr, nullptr);
+    pathAtStart = path;
     return 1;
 }
 void stop() {
@@ -591,6 +733,7 @@ void stop() {
     if (!leaveHotKey) XPLMUnregisterHotKey(hotKey);
     if (!leaveLoop) XPLMUnregisterFlightLoopCallback(loop1, nullptr);
     XPLMUnregisterFlightLoopCallback(loop2, nullptr);
+    if (!leaveHandler) XPLMUnregisterCommandHandler(command, handler, 1, nullptr);
 }
 int enable() {
     calls.push_back("enable");
@@ -615,9 +758,9 @@ class PluginTest : public HostTest {
 protected:
     void SetUp() override {
         fake::calls.clear();
-        fake::leaveLoop = fake::leaveHotKey = false;
+        fake::leaveLoop = fake::leaveHotKey = fake::leaveHandler = false;
         fake::cell = IntCell{};
-        host.plugin.attach(fake::entryPoints());
+        host.plugin.attach(fake::entryPoints(), "/sim/Resources/plugins/Fake/lin_x64/Fake.xpl");
     }
 };
 
@@ -638,19 +781,22 @@ TEST_F(PluginTest, LifecycleCallsEntryPointsInTheSimulatorsOrder) {
 
 TEST_F(PluginTest, HygieneListsWhatStopLeftRegistered) {
     struct Case {
-        bool leaveLoop, leaveHotKey;
+        bool leaveLoop, leaveHotKey, leaveHandler;
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {false, false, {}},
-        {true, false, {"flight loop #1 (refcon null) left registered after XPluginStop, due at 1.000 s"}},
-        {false, true, {"hotkey key 0x74 flags 0x08 \"01\" left registered after XPluginStop"}},
+        {false, false, false, {}},
+        {true, false, false, {"flight loop #1 (refcon null) left registered after XPluginStop, due at 1.000 s"}},
+        {false, true, false, {"hotkey key 0x74 flags 0x08 \"01\" left registered after XPluginStop"}},
+        {false, false, true,
+         {"command handler test/fake/command (before, refcon null) left registered after XPluginStop"}},
     };
     for (const Case& c : cases) {
         host.reset();
         host.plugin.attach(fake::entryPoints());
         fake::leaveLoop = c.leaveLoop;
         fake::leaveHotKey = c.leaveHotKey;
+        fake::leaveHandler = c.leaveHandler;
         host.plugin.start();
         host.plugin.stop();
         EXPECT_EQ(host.plugin.hygieneFaults(), c.lines);
@@ -658,8 +804,36 @@ TEST_F(PluginTest, HygieneListsWhatStopLeftRegistered) {
     }
 }
 
+TEST_F(PluginTest, ThePluginLearnsItsOwnIdAndPathAndOthersTheirInfo) {
+    host.plugin.start();
+    EXPECT_EQ(fake::pathAtStart, "/sim/Resources/plugins/Fake/lin_x64/Fake.xpl") << "known during XPluginStart";
+    EXPECT_EQ(XPLMGetMyID(), kPluginId);
+    std::vector<char> name(300, '#'), path(600, '#'), sig(300, '#'), desc(300, '#');
+    XPLMGetPluginInfo(kPluginId, name.data(), path.data(), sig.data(), desc.data());
+    EXPECT_STREQ(name.data(), "Fake");
+    EXPECT_STREQ(path.data(), "/sim/Resources/plugins/Fake/lin_x64/Fake.xpl");
+    EXPECT_STREQ(sig.data(), "test.fake");
+    EXPECT_STREQ(desc.data(), "a fake plug-in");
+    XPLMGetPluginInfo(kPluginId, nullptr, nullptr, nullptr, nullptr);
+
+    // A path longer than the 512 bytes a plug-in gives is cut short there.
+    host.plugin.setFilePath(std::string(700, 'p'));
+    XPLMGetPluginInfo(kPluginId, nullptr, path.data(), nullptr, nullptr);
+    EXPECT_EQ(std::strlen(path.data()), 511u);
+    EXPECT_EQ(path[512], '#');
+
+    host.plugins.setPresent(orvane_host::kDataRefTool, true);
+    XPLMGetPluginInfo(kDataRefToolId, name.data(), path.data(), sig.data(), nullptr);
+    EXPECT_STREQ(name.data(), "DataRefTool");
+    EXPECT_STREQ(sig.data(), kDataRefToolSignature);
+    EXPECT_TRUE(host.faults.lines().empty());
+    XPLMGetPluginInfo(kDataRefEditorId, name.data(), nullptr, nullptr, nullptr);  // not loaded
+    EXPECT_STREQ(name.data(), "");
+    EXPECT_EQ(host.faults.lines(), (std::vector<std::string>{"XPLMGetPluginInfo for unknown plug-in id 2"}));
+}
+
 TEST_F(PluginTest, UnloadDropsCallbacksAndOrphansDataRefs) {
-    fake::leaveLoop = fake::leaveHotKey = true;
+    fake::leaveLoop = fake::leaveHotKey = fake::leaveHandler = true;
     host.plugin.start();
     host.plugin.enable();
     host.plugin.unload();  // disables and stops on the way
@@ -671,6 +845,9 @@ TEST_F(PluginTest, UnloadDropsCallbacksAndOrphansDataRefs) {
     EXPECT_EQ(host.loops.callCount(fake::loop1), 0);
     EXPECT_TRUE(host.datarefs.readInt("test/fake/cell").orphaned);
     EXPECT_EQ(XPLMFindPluginBySignature("test.fake"), XPLM_NO_PLUGIN_ID);
+    EXPECT_TRUE(host.commands.handlersLeft().empty());
+    EXPECT_EQ(XPLMFindCommand("test/fake/command"), fake::command) << "the simulator keeps the command";
+    XPLMCommandOnce(fake::command);  // no handler left to call into code that is gone
 }
 
 TEST_F(PluginTest, EntryPointsOutOfOrderAreFaultsNotCalls) {
@@ -698,6 +875,17 @@ TEST(HostWithoutCurrent, OperationsDoNothing) {
     XPLMGetHotKeyInfo(nullptr, nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(XPLMFindPluginBySignature(kDataRefEditorSignature), XPLM_NO_PLUGIN_ID);
     XPLMSendMessageToPlugin(2, kMsgDataRefEditorAdd, nullptr);
+    EXPECT_EQ(XPLMCreateCommand("a", "b"), nullptr);
+    EXPECT_EQ(XPLMFindCommand("a"), nullptr);
+    XPLMRegisterCommandHandler(nullptr, nullptr, 1, nullptr);
+    XPLMUnregisterCommandHandler(nullptr, nullptr, 1, nullptr);
+    XPLMCommandOnce(nullptr);
+    XPLMCommandBegin(nullptr);
+    XPLMCommandEnd(nullptr);
+    EXPECT_EQ(XPLMGetMyID(), XPLM_NO_PLUGIN_ID);
+    char info[512] = "untouched";
+    XPLMGetPluginInfo(1, info, info, info, info);
+    EXPECT_STREQ(info, "untouched");
 }
 
 }  // namespace

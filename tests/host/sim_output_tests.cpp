@@ -221,7 +221,7 @@ TEST_F(SimOutputTest, AFileThatCannotBeWrittenStopsTheRunBeforeItStarts) {
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.err, "orvane-sim: " + message + "\n");
         // nothing ran
-        EXPECT_EQ(r.out, "[0.000] frame mode, 60 fps; plug-in lin.xpl; setup file from the scenario (line 2)\n"
+        EXPECT_EQ(r.out, "[0.000] frame mode, 60 fps; plug-in lin.xpl installed as Resources/plugins/Orvane/<platform>_x64/Orvane.xpl; setup file from the scenario (line 2)\n"
                          "[0.000] error: " + message + "\n");
         EXPECT_FALSE(fs::exists(dir / "t.csv"));
         EXPECT_FALSE(fs::exists(dir / "p.svg"));
@@ -250,11 +250,11 @@ TEST_F(SimOutputTest, TheTraceHasARowForEachMomentADoorChanged) {
               "kestrine/doors/door2_transit,kestrine/doors/door3_transit\n"
               "0,0,0,0,0,0,0,0\n"
               "0.1,0,0,0,0,1,0,1\n"
-              "0.2,0,0,0,0,2,0,1\n"
-              "0.3,0,0,0,0,3,0,2\n"
-              "0.4,0,0,0,0,4,0,2\n"
-              "0.5,0,0,0,0,3,0,3\n"
-              "0.6,0,0,0,0,2,0,3\n"
+              "0.2,0,0,0,0,11,0,1\n"
+              "0.3,0,0,0,0,21,0,2\n"
+              "0.4,0,0,0,0,31,0,2\n"
+              "0.5,0,0,0,0,21,0,3\n"
+              "0.6,0,0,0,0,11,0,3\n"
               "0.7,0,0,0,0,1,0,4\n"
               "0.8,0,0,0,0,0,0,4\n"
               "0.9,0,0,0,0,0,0,5\n"
@@ -269,7 +269,7 @@ TEST_F(SimOutputTest, ARunStoppedByAnErrorStillLeavesItsTraceAndChart) {
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "orvane-sim: the plug-in is already loaded\n");
     const std::string trace = readFile(dir / "t.csv");
-    const std::string end = "\n0.4,0,0,0,0,4,0,2\n0.45,0,0,0,0,4,0,2\n";  // the moment of the error
+    const std::string end = "\n0.4,0,0,0,0,31,0,2\n0.45,0,0,0,0,31,0,2\n";  // the moment of the error
     ASSERT_GT(trace.size(), end.size());
     EXPECT_EQ(trace.substr(trace.size() - end.size()), end) << trace;
     Element root;

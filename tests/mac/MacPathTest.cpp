@@ -217,6 +217,35 @@ TEST_F(MacSetupPathTest, AFailedConversionIsLoggedAndTheHFSPathKept) {
     for (int door = 0; door < Orvane_DoorCount; ++door) EXPECT_EQ(dataRef(door), 0);
 }
 
+// The host names the loaded .xpl in HFS style too: the setup file beside it
+// goes through the same conversion.
+TEST_F(MacSetupPathTest, TheFileBesideTheLoadedPluginIsFoundThroughTheConvertedPath) {
+    struct Case {
+        const char* hfsPlugin;  // below the simulator's folder, MacRoman
+        const char* posixFolder;  // the setup file's folder below it, UTF-8
+    } cases[] = {
+        {"Resources:plugins:Orvane:mac_x64:Orvane.xpl", "Resources/plugins/Orvane/"},
+        {"Resources:plugins:Orvane:mac.xpl", "Resources/plugins/Orvane/"},
+        {"Aircraft:Kestrine Fl\x9Fge:plugins:T\x9Fren:mac_x64:T\x9Fren.xpl",
+         "Aircraft/Kestrine Fl\xC3\xBCge/plugins/T\xC3\xBCren/"},
+    };
+    for (const Case& c : cases) {
+        ResetPluginToLoadState();
+        host.log.clear();
+        const std::string folder = simFolder() + c.posixFolder;
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "Orvane.ini") << "[CONFIG]\nDOOR2TRANSITTIME = 0.5\n";
+        host.plugin.setFilePath(HFSFolder(simFolder()) + c.hfsPlugin);
+        startPlugin();
+        EXPECT_EQ(std::string(Orvane_PluginINIFile), folder + "Orvane.ini") << c.hfsPlugin;
+        EXPECT_EQ(countOf("Orvane - setup file " + folder + "Orvane.ini\n"), 1) << log();
+        EXPECT_EQ(countOf(kSuccess), 1) << log();
+        EXPECT_FLOAT_EQ(Orvane_Door2TransitTime, 0.5f) << c.hfsPlugin;
+        stopPlugin();
+        std::filesystem::remove(folder + "Orvane.ini");
+    }
+}
+
 // Off the boot volume the POSIX path is 9 characters longer than the HFS one
 // ("Games:" becomes "/Volumes/Games/"), so an HFS path that fits can make a
 // POSIX path that does not.

@@ -5,11 +5,13 @@ cmake_minimum_required(VERSION 3.20)
 # "-- exit status N" that this script adds.
 #
 #   -DMODE=scenario|check|mistake -DSIM=... [-DWINE=...] -DINPUT=file
-#   [-DPLUGIN=file.xpl -DPLATFORM=lin|win|mac] -DEXPECTED=file -DOUTPUT=file [-DPATH_FORM=mac]
+#   [-DPLUGIN=file.xpl -DPLATFORM=lin|win|mac] [-DSIM_ARGS="flags"] -DEXPECTED=file -DOUTPUT=file
+#   [-DPATH_FORM=mac]
 #
-# A scenario runs on a copy of the plug-in installed as X-Plane has it,
+# A scenario runs on a copy of the plug-in named as X-Plane has it,
 # Orvane/<PLATFORM>_x64/Orvane.xpl, so that the transcript names the same
-# file on every platform. ORVANE_UPDATE_SCENARIOS=1 in the environment writes
+# file on every platform (orvane-sim then installs that in its simulator
+# folder). ORVANE_UPDATE_SCENARIOS=1 in the environment writes
 # the output over the expected file instead. ORVANE_SCENARIO_WRAPPER, if set,
 # is a command that runs orvane-sim (valgrind, say); what it writes to
 # standard error is not part of a scenario's transcript. -DPATH_FORM=mac:
@@ -35,7 +37,8 @@ else()
         file(COPY_FILE ${PLUGIN} ${_installed})
         set(PLUGIN ${_installed})
     endif()
-    set(_args --plugin ${PLUGIN} --timeline ${_input_name})
+    separate_arguments(_sim_args UNIX_COMMAND "${SIM_ARGS}")
+    set(_args --plugin ${PLUGIN} --timeline ${_sim_args} ${_input_name})
 endif()
 
 separate_arguments(_wrapper UNIX_COMMAND "$ENV{ORVANE_SCENARIO_WRAPPER}")

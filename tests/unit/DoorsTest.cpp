@@ -1,6 +1,8 @@
 // Door motion: the step callbacks, and what a key press does to a door.
 
+#include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "PluginFixture.h"
 
@@ -205,16 +207,124 @@ TEST_F(DoorTimingTest, ADoorWithoutTransitTimeNeverMoves) {
     EXPECT_EQ(host.loops.callCount(RampDoorTransitLoopCB), 1) << "a zero interval ends the door's calls";
 }
 
-TEST_F(DoorTimingTest, InFrameModeADoorStepsAtMostOncePerFrame) {
-    writeSetupFile("[CONFIG]\nBOMBDOORTRANSITTIME = 0.001\nBOMBDOORHOTKEY = B\n");
-    host.loops.setFrameRate(60.0);
+// X-Plane calls a door at most once a frame: a transit time shorter than a
+// frame gives as many steps a frame as transit times have passed.
+TEST_F(DoorTimingTest, InFrameModeADoorTakesTheStepsOfTheTimeThatPassed) {
+    writeSetupFile("[CONFIG]\nBOMBDOORTRANSITTIME = 0.004\nBOMBDOORHOTKEY = B\n");
+    host.loops.setFrameRate(50.0);
     startPlugin();
     host.loops.runFor(0.5);
     pressDoorKey(kBomb);
-    host.loops.runFrames(50);
-    EXPECT_EQ(dataRef(kBomb), 50);
-    host.loops.runFrames(60);
-    EXPECT_EQ(dataRef(kBomb), 99);
+    host.loops.runFrames(1);
+    EXPECT_EQ(dataRef(kBomb), 1) << "the first step of a travel is one step, whatever time passed at rest";
+    host.loops.runFrames(1);
+    EXPECT_EQ(dataRef(kBomb), 6) << "0.02 s is five transit times";
+    host.loops.runFrames(18);
+    EXPECT_EQ(dataRef(kBomb), 96);
+    host.loops.runFrames(1);
+    EXPECT_EQ(dataRef(kBomb), 99) << "and the travel ends exactly at 99";
+    EXPECT_EQ(Orvane_BombDoorLoopEnabled, 0);
+}
+
+// The steps of one call of a door's step callback, by the elapsed time the
+// host passes in, for a door of 0.02 s moving from 10 (its travel has
+// already taken a step, with no time carried).
+struct ElapsedCase {
+    const char* what;
+    float transit;
+    std::vector<float> elapsed;  // one call each
+    std::vector<int> values;     // the step value after each call
+};
+
+class ElapsedTimeTest : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override { ResetPluginToLoadState(); }
+};
+
+TEST_P(ElapsedTimeTest, ADoorTakesAStepForEveryWholeTransitTimeAndCarriesTheRest) {
+    const int door = GetParam();
+    const std::vector<ElapsedCase> cases = {
+        {"on time", 0.02f, {0.02f, 0.02f, 0.02f}, {11, 12, 13}},
+        {"no time reported", 0.02f, {0.0f, 0.0f}, {11, 12}},
+        {"early", 0.02f, {0.005f, 0.005f, 0.03f}, {11, 12, 13}},
+        {"a frame of 50 ms", 0.02f, {0.05f, 0.05f, 0.05f, 0.05f}, {12, 15, 17, 20}},
+        {"the rest of a late call", 0.02f, {0.03f, 0.01f}, {11, 12}},
+        {"a negative transit time counts frames", -2.0f, {0.5f, 0.5f}, {11, 12}},
+        {"a transit time that is not a number", std::nanf(""), {0.5f}, {11}},
+        {"an elapsed time that is not a number", 0.02f, {std::nanf(""), 0.04f}, {11, 13}},
+        {"a long pause ends the travel exactly", 0.02f, {3600.0f}, {99}},
+        {"an infinite pause too", 0.02f, {INFINITY}, {99}},
+        {"a tiny transit time", 1e-30f, {0.02f}, {99}},
+    };
+    for (const ElapsedCase& c : cases) {
+        const Orvane_DoorVars& vars = Orvane_Doors[door];
+        *vars.TransitTime = c.transit;
+        *vars.TransitData = 10;
+        *vars.LoopEnabled = 1;
+        *vars.Mode = 0;
+        *vars.TransitCarry = 0.0f;
+        for (std::size_t i = 0; i < c.elapsed.size(); ++i) {
+            const float interval = Orvane_DoorLoops[door](c.elapsed[i], 0.0f, 0, nullptr);
+            EXPECT_EQ(*vars.TransitData, c.values[i]) << c.what << ", call " << i + 1;
+            if (std::isnan(c.transit)) EXPECT_TRUE(std::isnan(interval)) << c.what;
+            else EXPECT_EQ(interval, c.transit) << c.what;
+        }
+        EXPECT_EQ(*vars.LoopEnabled, c.values.back() == 99 ? 0 : 1) << c.what;
+    }
+}
+
+TEST_P(ElapsedTimeTest, TimeAtRestNeverCounts) {
+    const int door = GetParam();
+    const Orvane_DoorVars& vars = Orvane_Doors[door];
+    *vars.TransitTime = 0.02f;
+    for (int i = 0; i < 3; ++i) Orvane_DoorLoops[door](0.02f, 0.0f, 0, nullptr);  // at rest
+    Press(door);
+    Orvane_DoorLoops[door](10.0f, 0.0f, 0, nullptr);
+    EXPECT_EQ(*vars.TransitData, 1) << "the first step of a travel is one step";
+    Orvane_DoorLoops[door](0.05f, 0.0f, 0, nullptr);
+    EXPECT_EQ(*vars.TransitData, 3);
+    for (int i = 0; i < 40; ++i) Orvane_DoorLoops[door](0.05f, 0.0f, 0, nullptr);
+    ASSERT_EQ(*vars.TransitData, 99);
+    ASSERT_EQ(*vars.LoopEnabled, 0);
+    // What was carried when the travel ended does not count for the next.
+    Orvane_DoorLoops[door](0.05f, 0.0f, 0, nullptr);
+    Press(door);
+    Orvane_DoorLoops[door](0.05f, 0.0f, 0, nullptr);
+    EXPECT_EQ(*vars.TransitData, 98);
+}
+
+TEST_P(ElapsedTimeTest, AReversalKeepsTheTimeOfTheTravel) {
+    const int door = GetParam();
+    const Orvane_DoorVars& vars = Orvane_Doors[door];
+    *vars.TransitTime = 0.02f;
+    Press(door);
+    Orvane_DoorLoops[door](0.0f, 0.0f, 0, nullptr);   // 1
+    Orvane_DoorLoops[door](0.05f, 0.0f, 0, nullptr);  // 3, 0.01 s carried
+    ASSERT_EQ(*vars.TransitData, 3);
+    Press(door);
+    Orvane_DoorLoops[door](0.03f, 0.0f, 0, nullptr);
+    EXPECT_EQ(*vars.TransitData, 1) << "the door was moving all along: two transit times passed";
+    Orvane_DoorLoops[door](0.02f, 0.0f, 0, nullptr);
+    EXPECT_EQ(*vars.TransitData, 0);
+    EXPECT_EQ(*vars.LoopEnabled, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDoor, ElapsedTimeTest, ::testing::Range(0, (int)Orvane_DoorCount));
+
+TEST(MissileElapsedTimeTest, AnOpeningByTheWatcherThatEndsWithinACallEndsTheArmingState) {
+    ResetPluginToLoadState();
+    Orvane_MissileDoorTransitTime = 0.01f;
+    Orvane_MissileDoorState = 1;
+    Command(kMissile, 1);
+    MissileDoorTransitLoopCB(0.0f, 0.0f, 0, nullptr);
+    MissileDoorTransitLoopCB(5.0f, 0.0f, 0, nullptr);
+    EXPECT_EQ(Orvane_MissileDoorTransitData, 99);
+    EXPECT_EQ(Orvane_MissileDoorState, 0);
+    Press(kMissile);
+    MissileDoorTransitLoopCB(0.0f, 0.0f, 0, nullptr);
+    MissileDoorTransitLoopCB(5.0f, 0.0f, 0, nullptr);
+    EXPECT_EQ(Orvane_MissileDoorTransitData, 0);
+    EXPECT_EQ(Orvane_MissileDoorState, 2);
 }
 
 }  // namespace

@@ -28,10 +28,10 @@ TEST_F(StartupTest, TheHostLearnsTheIdentity) {
     EXPECT_EQ(host.plugin.description().rfind("Orvane V1.00", 0), 0u) << host.plugin.description();
 }
 
-TEST_F(StartupTest, TheSetupFileIsLookedForInThePluginFolder) {
+TEST_F(StartupTest, AHostThatGivesNoPluginPathHasTheFileLookedForInResourcesPlugins) {
     startPlugin();
     EXPECT_EQ(std::string(Orvane_PluginINIFile), simFolder() + "Resources/plugins/Orvane/Orvane.ini");
-    EXPECT_EQ(log(), kNoFileLog);
+    EXPECT_EQ(log(), "Orvane - setup file " + simFolder() + "Resources/plugins/Orvane/Orvane.ini\n" + kNoFileLog);
 }
 
 TEST_F(StartupTest, WithoutASetupFileEverythingButHotkeysIsRegistered) {
@@ -146,6 +146,105 @@ TEST_F(StartupTest, ARestartResetsTheDoorsButKeepsDirectionsAndArmingState) {
     EXPECT_EQ(dataRef(kRamp), 0);
 }
 
+// The setup file beside the .xpl that the host says it loaded.
+class PluginPathTest : public PluginTest {
+protected:
+    void install(const std::string& xpl) {
+        std::filesystem::create_directories(std::filesystem::path(simFolder() + xpl).parent_path());
+        host.plugin.setFilePath(simFolder() + xpl);
+    }
+    void writeFile(const std::string& relative, const std::string& content) {
+        std::filesystem::create_directories(std::filesystem::path(simFolder() + relative).parent_path());
+        std::ofstream(simFolder() + relative, std::ios::binary) << content;
+    }
+};
+
+TEST_F(PluginPathTest, TheSetupFileIsTheOneInThePluginsFolderOrAboveItsPlatformFolder) {
+    struct Case {
+        const char* xpl;
+        const char* setupFile;
+    } cases[] = {
+        {"Resources/plugins/Orvane/lin_x64/Orvane.xpl", "Resources/plugins/Orvane/Orvane.ini"},
+        {"Resources/plugins/Kestrine Doors/lin_x64/Kestrine Doors.xpl", "Resources/plugins/Kestrine Doors/Orvane.ini"},
+        {"Aircraft/Kestrine/plugins/Orvane/lin_x64/Orvane.xpl", "Aircraft/Kestrine/plugins/Orvane/Orvane.ini"},
+        {"Resources/plugins/Orvane/win_x64/Orvane.xpl", "Resources/plugins/Orvane/Orvane.ini"},
+        {"Resources/plugins/Orvane/mac_x64/Orvane.xpl", "Resources/plugins/Orvane/Orvane.ini"},
+        {"Resources/plugins/Orvane/64/lin.xpl", "Resources/plugins/Orvane/Orvane.ini"},
+        {"Resources/plugins/Orvane/32/lin.xpl", "Resources/plugins/Orvane/Orvane.ini"},
+        {"Resources/plugins/Orvane/lin.xpl", "Resources/plugins/Orvane/Orvane.ini"},
+        {"Resources/plugins/Orvane/x64/Orvane.xpl", "Resources/plugins/Orvane/x64/Orvane.ini"},
+        {"Resources/plugins/Orvane/Lin_x64/Orvane.xpl", "Resources/plugins/Orvane/Lin_x64/Orvane.ini"},
+        {"Resources/plugins/Orvane/lin_x64x/Orvane.xpl", "Resources/plugins/Orvane/lin_x64x/Orvane.ini"},
+    };
+    // Another setup file where the plug-in used to look: never read here.
+    writeFile("Resources/plugins/Orvane/Orvane.ini", "[CONFIG]\nDOOR1TRANSITTIME = 9\n");
+    for (const Case& c : cases) {
+        ResetPluginToLoadState();
+        host.log.clear();
+        install(c.xpl);
+        const bool usual = std::string(c.setupFile) == "Resources/plugins/Orvane/Orvane.ini";
+        if (!usual) writeFile(c.setupFile, "[CONFIG]\nDOOR1TRANSITTIME = 0.5\n");
+        startPlugin();
+        EXPECT_EQ(std::string(Orvane_PluginINIFile), simFolder() + c.setupFile) << c.xpl;
+        EXPECT_FLOAT_EQ(Orvane_Door1TransitTime, usual ? 9.0f : 0.5f) << c.xpl;
+        EXPECT_EQ(log(), "Orvane - setup file " + simFolder() + c.setupFile +
+                             "\nOrvane - parsing setup file\nOrvane - parsing successful\n")
+            << c.xpl;
+        stopPlugin();
+    }
+    EXPECT_TRUE(host.faults.lines().empty());
+}
+
+TEST_F(PluginPathTest, APathWithoutAFolderFallsBackToTheSimulatorsFolder) {
+    host.plugin.setFilePath("Orvane.xpl");
+    startPlugin();
+    EXPECT_EQ(std::string(Orvane_PluginINIFile), simFolder() + "Resources/plugins/Orvane/Orvane.ini");
+}
+
+TEST_F(PluginPathTest, APluginPathTooLongForTheBufferOpensNothing) {
+    struct Case {
+        size_t folderLength;  // of the folder above the platform folder, with its separator
+        bool fits;
+    } cases[] = {{501, true}, {502, false}};
+    for (const Case& c : cases) {
+        ResetPluginToLoadState();
+        host.log.clear();
+        std::string folder = simFolder();
+        while (folder.size() < c.folderLength) folder += std::string(std::min<size_t>(100, c.folderLength - folder.size() - 1), 'd') + "/";
+        ASSERT_EQ(folder.size(), c.folderLength);
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "Orvane.ini", std::ios::binary) << "[CONFIG]\nDOOR1TRANSITTIME = 0.5\n";
+        // The .xpl's own path may be longer than the setup file's: it need
+        // only fit the host's 512 bytes.
+        host.plugin.setFilePath(folder + "64/x.xpl");
+        startPlugin();
+        if (c.fits) {
+            EXPECT_EQ(std::string(Orvane_PluginINIFile), folder + "Orvane.ini");
+            EXPECT_EQ(strlen(Orvane_PluginINIFile), 511u);
+            EXPECT_FLOAT_EQ(Orvane_Door1TransitTime, 0.5f);
+        } else {
+            EXPECT_EQ(Orvane_PluginINIFile[0], '\0');
+            EXPECT_FLOAT_EQ(Orvane_Door1TransitTime, 0.0f);
+            EXPECT_EQ(log(), std::string("Orvane - setup file path too long, will use defaults\n") + kNoFileLog);
+        }
+        stopPlugin();
+    }
+}
+
+TEST_F(PluginPathTest, APluginPathThatFillsTheHostsBufferMayBeCutShortAndOpensNothing) {
+    // The host writes at most 511 characters: what it wrote may be the start
+    // of a longer name, the path of some other file.
+    std::string folder = simFolder();
+    while (folder.size() < 490) folder += std::string(std::min<size_t>(100, 490 - folder.size() - 1), 'd') + "/";
+    std::filesystem::create_directories(folder + "lin_x64");
+    std::ofstream(folder + "Orvane.ini", std::ios::binary) << "[CONFIG]\nDOOR1TRANSITTIME = 0.5\n";
+    host.plugin.setFilePath(folder + "lin_x64/" + std::string(600, 'x') + ".xpl");
+    startPlugin();
+    EXPECT_EQ(Orvane_PluginINIFile[0], '\0');
+    EXPECT_FLOAT_EQ(Orvane_Door1TransitTime, 0.0f);
+    EXPECT_EQ(log(), std::string("Orvane - setup file path too long, will use defaults\n") + kNoFileLog);
+}
+
 class EditorTest : public PluginTest {};
 
 TEST_F(EditorTest, DataRefEditorGetsTheSevenNamesOnceAfterOneSecond) {
@@ -171,6 +270,44 @@ TEST_F(EditorTest, AnEditorLoadedLaterHearsNothing) {
     host.loops.runFor(10.0);
     EXPECT_TRUE(host.plugins.received(orvane_host::kDataRefEditor).empty());
     EXPECT_TRUE(host.faults.lines().empty());
+}
+
+// DataRefTool hears the same seven names as DataRefEditor, each browser that
+// is loaded once.
+TEST_F(EditorTest, EachLoadedBrowserGetsTheSevenNamesOnce) {
+    struct Case {
+        const char* what;
+        bool editor, tool, toolAsEditor;
+        size_t toEditor, toTool;
+    } cases[] = {
+        {"neither", false, false, false, 0, 0},
+        {"DataRefEditor alone", true, false, false, 7, 0},
+        {"DataRefTool alone", false, true, false, 0, 7},
+        {"both", true, true, false, 7, 7},
+        {"DataRefTool answering to DataRefEditor's signature too", false, true, true, 0, 7},
+        {"both, DataRefTool also answering as DataRefEditor", true, true, true, 7, 7},
+    };
+    for (const Case& c : cases) {
+        host.reset();
+        ResetPluginToLoadState();
+        host.setSystemPath(simFolder());
+        host.plugin.attach(LinkedPluginEntryPoints());
+        host.plugins.setPresent(orvane_host::kDataRefEditor, c.editor);
+        host.plugins.setPresent(orvane_host::kDataRefTool, c.tool);
+        host.plugins.setToolAnswersAsEditor(c.toolAsEditor);
+        startPlugin();
+        host.loops.runFor(1.5);
+        const auto& editor = host.plugins.received(orvane_host::kDataRefEditor);
+        const auto& tool = host.plugins.received(orvane_host::kDataRefTool);
+        ASSERT_EQ(editor.size(), c.toEditor) << c.what;
+        ASSERT_EQ(tool.size(), c.toTool) << c.what;
+        for (size_t i = 0; i < tool.size(); ++i) {
+            EXPECT_EQ(tool[i].message, 0x01000000) << c.what;
+            EXPECT_EQ(tool[i].name, Orvane_DataRefNames[i]) << c.what;
+        }
+        stopPlugin();
+        EXPECT_TRUE(host.faults.lines().empty()) << c.what;
+    }
 }
 
 // The host's folder can be too long to leave room for the rest of the path.
@@ -203,7 +340,7 @@ TEST_F(SetupPathTest, APathThatJustFitsIsUsed) {
     startPlugin();
     EXPECT_EQ(strlen(Orvane_PluginINIFile), 511u);
     EXPECT_FLOAT_EQ(Orvane_Door1TransitTime, 0.5f);
-    EXPECT_EQ(log(), "Orvane - parsing setup file\nOrvane - parsing successful\n");
+    EXPECT_EQ(log(), "Orvane - setup file " + folder + kRest + "\nOrvane - parsing setup file\nOrvane - parsing successful\n");
 }
 
 TEST_F(SetupPathTest, ATooLongPathOpensNothingNotEvenTheCutOffName) {

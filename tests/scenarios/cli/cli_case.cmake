@@ -11,11 +11,14 @@ cmake_minimum_required(VERSION 3.20)
 #   write NAME TEXT        a file NAME in the work folder @DIR@
 #   blanks NAME N TEXT     a file NAME of N blanks, then TEXT
 #   fifo NAME              a FIFO NAME in the work folder
+#   author-plugin same|other  an lin_x64/Orvane.xpl beside it: the plug-in's
+#                          bytes, or another file's
 #   args ARG...            orvane-sim's arguments; @PLUGIN@ is the plug-in,
 #                          @DIR@ the simulator folder, @HERE@ this folder
 # TEXT may hold \n. The output is standard output, "-- stderr", standard
 # error, "-- exit status N", then the setup file and its backup as they are
-# after the run. @DIR@, @HERE@ and @VERSION@ stand for the simulator folder,
+# after the run, and what the plug-in's lin_x64 folder holds. @DIR@, @HERE@
+# and @VERSION@ stand for the simulator folder,
 # this folder and the version.
 file(REMOVE_RECURSE ${WORK})
 set(_ini_dir ${WORK}/Resources/plugins/Orvane)
@@ -49,6 +52,13 @@ foreach(_line IN LISTS _lines)
         if(NOT _fifo EQUAL 0)
             message(FATAL_ERROR "mkfifo ${WORK}/${_rest} failed")
         endif()
+    elseif(_what STREQUAL "author-plugin")
+        file(MAKE_DIRECTORY ${_ini_dir}/lin_x64)
+        if(_text STREQUAL "same")
+            file(COPY_FILE ${PLUGIN} ${_ini_dir}/lin_x64/Orvane.xpl)
+        else()
+            file(WRITE ${_ini_dir}/lin_x64/Orvane.xpl "another author's plug-in\n")
+        endif()
     elseif(_what STREQUAL "args")
         string(REPLACE "@PLUGIN@" "${PLUGIN}" _rest "${_rest}")
         string(REPLACE "@DIR@" "${WORK}" _rest "${_rest}")
@@ -73,6 +83,19 @@ foreach(_file Orvane.ini Orvane.ini.bak)
         string(APPEND _text "-- ${_file}: none\n")
     endif()
 endforeach()
+set(_xpl ${_ini_dir}/lin_x64/Orvane.xpl)
+if(EXISTS ${_xpl})
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${_xpl} ${PLUGIN} RESULT_VARIABLE _differs)
+    if(_differs)
+        string(APPEND _text "-- lin_x64/Orvane.xpl: another file\n")
+    else()
+        string(APPEND _text "-- lin_x64/Orvane.xpl: the plug-in\n")
+    endif()
+elseif(IS_DIRECTORY ${_ini_dir}/lin_x64)
+    string(APPEND _text "-- lin_x64/Orvane.xpl: none, the folder is there\n")
+else()
+    string(APPEND _text "-- lin_x64/Orvane.xpl: none, nor the folder\n")
+endif()
 file(STRINGS ${VERSION_HEADER} _version_line REGEX "define ORVANE_VERSION ")
 string(REGEX REPLACE ".*\"(.*)\".*" "\\1" _version "${_version_line}")
 string(REPLACE "${WORK}" "@DIR@" _text "${_text}")

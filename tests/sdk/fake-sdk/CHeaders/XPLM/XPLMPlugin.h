@@ -5,7 +5,10 @@
 
 #define XPLM_MSG_PLANE_LOADED 102
 
+XPLM_API XPLMPluginID XPLMGetMyID(void);
 XPLM_API XPLMPluginID XPLMFindPluginBySignature(const char* inSignature);
+XPLM_API void XPLMGetPluginInfo(XPLMPluginID inPlugin, char* outName, char* outFilePath, char* outSignature,
+                                char* outDescription);
 XPLM_API void XPLMSendMessageToPlugin(XPLMPluginID inPlugin, int inMessage, void* inParam);
 
 #endif

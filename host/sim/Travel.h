@@ -1,0 +1,22 @@
+// How long a door really takes to open when X-Plane calls its step callback
+// only at frames: measured on the plug-in's own step callback (this
+// library's copy of the plug-in's code), run by the host's flight-loop
+// scheduler in frame mode. For --check and the README's table.
+#ifndef ORVANE_SIM_TRAVEL_H
+#define ORVANE_SIM_TRAVEL_H
+
+#include <string>
+
+namespace orvane_sim {
+
+// Seconds from the door's first step to its last, opening from closed, at
+// `fps` frames a second; < 0 when it never gets there (a transit time of 0,
+// or no frame rate).
+double measureOpening(float transitTime, double fps);
+
+// The Markdown table of measured openings, transit times by frame rates.
+std::string travelTable();
+
+}  // namespace orvane_sim
+
+#endif  // ORVANE_SIM_TRAVEL_H
