@@ -24,7 +24,8 @@ orvane_need_packages() {
 }
 
 ORVANE_BUILD_PACKAGES=(cmake make g++ binutils g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
-ORVANE_TEST_PACKAGES=(libgtest-dev)
+# locales: the sources of the test locale the setup file is read in.
+ORVANE_TEST_PACKAGES=(libgtest-dev locales)
 # orvane-sim runs win.xpl under wine (64-bit).
 ORVANE_WINE_PACKAGES=(wine wine64)
 

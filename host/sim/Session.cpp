@@ -1,6 +1,5 @@
-// The session's parts: the plug-in library, the simulator folder, key
-// combinations and the formatting every output of orvane-sim shares.
-#include <cmath>
+// The session's parts: the plug-in library, the simulator folder and the
+// session that joins them to a host.
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -47,88 +46,6 @@ const char* const kEntryPointNames[] = {"XPluginStart", "XPluginStop", "XPluginE
                                         "XPluginReceiveMessage"};
 
 }  // namespace
-
-// ---------------------------------------------------------------- Formatting
-
-std::string formatDecimal(double value, int decimals) {
-    long long scale = 1;
-    for (int i = 0; i < decimals; ++i) scale *= 10;
-    const long long n = std::llround(value * static_cast<double>(scale));
-    const unsigned long long magnitude = n < 0 ? static_cast<unsigned long long>(-n) : static_cast<unsigned long long>(n);
-    std::string out = n < 0 ? "-" : "";
-    out += digits(magnitude / static_cast<unsigned long long>(scale));
-    if (decimals <= 0) return out;
-    std::string fraction = digits(magnitude % static_cast<unsigned long long>(scale));
-    fraction.insert(0, static_cast<std::size_t>(decimals) - fraction.size(), '0');
-    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
-    if (!fraction.empty()) out += "." + fraction;
-    return out;
-}
-
-std::string formatSeconds(double seconds) {
-    const long long ms = std::llround(seconds * 1000.0);
-    const unsigned long long magnitude = ms < 0 ? static_cast<unsigned long long>(-ms) : static_cast<unsigned long long>(ms);
-    std::string fraction = digits(magnitude % 1000);
-    fraction.insert(0, 3 - fraction.size(), '0');
-    return (ms < 0 ? "-" : "") + digits(magnitude / 1000) + "." + fraction;
-}
-
-// ---------------------------------------------------------------- Doors and keys
-
-int doorCount() { return Orvane_DoorCount; }
-
-const char* doorDataRef(int door) { return Orvane_DataRefNames[door]; }
-
-const char* doorShortName(int door) {
-    static const char* const kNames[Orvane_DoorCount] = {"missile", "rocket", "bomb", "ramp",
-                                                         "door1",   "door2",  "door3"};
-    return kNames[door];
-}
-
-bool parseKeyCombination(const std::string& text, unsigned char* key, int* flags, std::string* error) {
-    std::vector<std::string> names;
-    std::size_t begin = 0;
-    for (;;) {
-        const std::size_t plus = text.find('+', begin);
-        names.push_back(text.substr(begin, plus == std::string::npos ? std::string::npos : plus - begin));
-        if (plus == std::string::npos) break;
-        begin = plus + 1;
-    }
-    *flags = 0;
-    for (std::size_t i = 0; i + 1 < names.size(); ++i) {
-        int found = -1;
-        for (int m = 0; m < Orvane_HotKeyModifierCount; ++m)
-            if (names[i] == Orvane_HotKeyModifiers[m].Name) found = Orvane_HotKeyModifiers[m].Code;
-        if (found < 0) {
-            *error = "a modifier name (SHIFT, ALT, CONTROL, DOWN or UP) before '+', not '" + names[i] + "'";
-            return false;
-        }
-        *flags |= found;
-    }
-    const std::string& last = names.back();
-    if (last.size() == 4 && last[0] == '0' && (last[1] == 'x' || last[1] == 'X')) {
-        *key = static_cast<unsigned char>(std::strtoul(last.c_str() + 2, nullptr, 16));
-        return true;
-    }
-    for (int k = 0; k < Orvane_HotKeyCount; ++k) {
-        if (last == Orvane_HotKeys[k].Name) {
-            *key = static_cast<unsigned char>(Orvane_HotKeys[k].Code);
-            return true;
-        }
-    }
-    *error = "a key name of the setup file (F5, R, NUMPAD0, ...) or a key code 0xNN at the end, not '" + last + "'";
-    return false;
-}
-
-std::string describeKeyCombination(unsigned char key, int flags) {
-    std::string out;
-    for (int m = 0; m < Orvane_HotKeyModifierCount; ++m)
-        if (flags & Orvane_HotKeyModifiers[m].Code) out += std::string(Orvane_HotKeyModifiers[m].Name) + "+";
-    for (int k = 0; k < Orvane_HotKeyCount; ++k)
-        if (Orvane_HotKeys[k].Code == key) return out + Orvane_HotKeys[k].Name;
-    static const char kHex[] = "0123456789ABCDEF";
-    return out + "0x" + kHex[key >> 4] + kHex[key & 15];
-}
 
 // ---------------------------------------------------------------- Plug-in library
 

@@ -122,17 +122,19 @@ std::string describeKeyCombination(unsigned char key, int flags);
 int doorCount();
 const char* doorDataRef(int door);
 const char* doorShortName(int door);  // "missile", "rocket", ... "door3"
+const char* doorLabel(int door);      // "missile door", "rocket door", ... "door 3"
 
 // Runs a scenario file; writes the transcript to `out`. Returns 0 when every
 // expectation held and no fault was seen, 1 when one failed, 2 for a
 // scenario that could not be read or run (message on stderr).
 int runScenarioFile(const std::string& path, const Options& options, std::FILE* out);
 
-// Explains how the plug-in will read a setup file, entry by entry. fps > 0
-// adds the travel times at that frame rate. Returns 0 without warnings,
-// 1 with warnings, 2 when the file cannot be read or the explanation
-// disagrees with the plug-in's own parser.
-int checkSetupFile(const std::string& path, double fps, std::FILE* out);
+// Explains how the plug-in will read a setup file, line by line, with every
+// problem in it and the log lines the plug-in will write. fps > 0 adds the
+// travel times at that frame rate. Returns 0 without warnings, 1 with
+// warnings, 2 when the plug-in could not read the file (the message, on
+// stderr, begins with `program`).
+int checkSetupFile(const std::string& path, double fps, std::FILE* out, const char* program = "orvane-sim");
 
 // Formats seconds as "S.mmm" from integer milliseconds, the same on every platform.
 std::string formatSeconds(double seconds);
