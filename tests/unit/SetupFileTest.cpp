@@ -543,3 +543,77 @@ TEST_F(SetupFileReparse, ReadsTheSameInAnyLocale) {
     ExpectDoors({{kDoor1, 0.02f}}, {{kDoor2, 0, 0, 1}});
 }
 
+// The README's table of log lines shows every line the setup file's reading
+// can write, in the plug-in's exact words: each line these files make is in
+// it, and these files make every kind of line there is.
+TEST_F(SetupFileReparse, ReadmeShowsEveryLogLine) {
+    const std::string source = __FILE__;
+    std::ifstream in(source.substr(0, source.rfind("tests/unit/")) + "README.md", std::ios::binary);
+    ASSERT_TRUE(in);
+    std::stringstream content;
+    content << in.rdbuf();
+    const std::string readme = content.str();
+    const size_t begin = readme.find("\n## Log lines\n");
+    ASSERT_NE(begin, std::string::npos);
+    const std::string table = readme.substr(begin, readme.find("\n## ", begin + 1) - begin);
+
+    std::string keys = "[CONFIG]\n";
+    for (int i = 1; i <= 36; ++i) keys += "DOOR1HOTKEY = ESC\n";
+    const std::string examples[] = {
+        "[CONFIG]\nDOOR1HOTKEY = F1\n",
+        "[DOORS]\nDOOR1HOTKEY = F1\n",
+        "[CONFIG]\nDOOR4HOTKEY = F1\n",
+        "[CONFIG] ; doors\nDOOR1HOTKEY = F1\n",
+        "[CONFIG]\nDOOR1HOTKEY = F1 ; main door\n",
+        "[CONFIG]\n" + PadTo("DOOR1TRANSITTIME = 0.02", 300) + "\n",
+        "[CONFIG\t]\nDOOR1HOTKEY = F1\n",
+        "[CONFIG]\nDOOR1HOTKEY\t= F1\n",
+        "[CONFIG]\nDOOR1HOTKEY = ESC\nMISSILEDOORHOTKEY = SHIFT+F5\nDOOR3HOTKEY =\nDOOR1HOTKEYMODIFIERS = CTRL\n"
+        "ROCKETDOORHOTKEYMODIFIERS = SHIFT CONTROL\n",
+        "[CONFIG]\nDOOR1TRANSITTIME = FAST\nDOOR2TRANSITTIME =\nDOOR3TRANSITTIME = 0x10\nRAMPDOORTRANSITTIME = 1e999\n"
+        "BOMBDOORTRANSITTIME = 0,02\nROCKETDOORTRANSITTIME = 0.05 s\nDOOR1TRANSITTIME = 0\nDOOR2TRANSITTIME = -1\n"
+        "DOOR3TRANSITTIME = 2\n",
+        keys,
+        ManyEntries(1025),
+        std::string(Orvane_MaxSetupFileBytes, '\n') + "[CONFIG]\n",
+    };
+    struct Kinds {
+        bool seen[Orvane_SetupNoteKindCount] = {};
+    } kinds;
+    auto record = [](const Orvane_SetupNote* note, void* refcon) { static_cast<Kinds*>(refcon)->seen[note->Kind] = true; };
+    std::vector<std::string> lines;
+    auto addLines = [&](const std::string& text) {
+        for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+            lines.push_back(text.substr(at, end - at));
+    };
+    for (const std::string& example : examples) {
+        writeSetupFile(example);
+        const size_t logBefore = log().size();
+        Orvane_GetSetupFileValues();
+        addLines(log().substr(logBefore));
+        Orvane_ReadSetupFile(Orvane_PluginINIFile, record, &kinds, 0);
+    }
+    removeSetupFile();
+    const size_t logBefore = log().size();
+    Orvane_GetSetupFileValues();
+    addLines(log().substr(logBefore));
+
+    const std::string prefix = "Orvane - Orvane.ini line ";
+    for (std::string line : lines) {
+        SCOPED_TRACE(line);
+        if (line.compare(0, prefix.size(), prefix) == 0) line.erase(0, line.find(": ") + 2);
+        // The whole line as a table cell; for these, which begin with a name
+        // from the file, one example of the form is enough.
+        std::string cell = "| `" + line + "` |";
+        for (const std::string named : {" is an invalid section name", " is an invalid field"}) {
+            if (line.size() > named.size() && line.compare(line.size() - named.size(), named.size(), named) == 0) {
+                cell = named + "` |";
+            }
+        }
+        EXPECT_NE(table.find(cell), std::string::npos) << "not in README.md";
+    }
+    for (int kind = 0; kind < Orvane_SetupNoteKindCount; ++kind) {
+        if (Orvane_SetupNoteLogging((Orvane_SetupNoteKind)kind) == Orvane_NotLogged) continue;
+        EXPECT_TRUE(kinds.seen[kind]) << "no example for the log line of note kind " << kind;
+    }
+}
