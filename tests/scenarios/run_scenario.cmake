@@ -17,6 +17,11 @@ endif()
 get_filename_component(_dir ${OUTPUT} DIRECTORY)
 file(MAKE_DIRECTORY ${_dir})
 separate_arguments(_wrapper UNIX_COMMAND "$ENV{ORVANE_SCENARIO_WRAPPER}")
+if(CHECK_TOOL)
+    # Valgrind cannot follow malloc inside a statically linked C library and
+    # reports glibc's own start-up; the same code runs under it as --check.
+    set(_wrapper "")
+endif()
 execute_process(COMMAND ${_wrapper} ${WINE} ${SIM} ${_args}
                 OUTPUT_FILE ${OUTPUT}
                 ERROR_VARIABLE _stderr
