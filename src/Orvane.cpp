@@ -825,8 +825,9 @@ Orvane_NoteLogging Orvane_SetupNoteLogging(Orvane_SetupNoteKind inKind) {
     return Orvane_NotLogged;
 }
 
-// A non-negative number with at most inDecimals decimals and no trailing
-// zeros, the same text on every platform and in every locale.
+// A non-negative number below 1e15 / 10^inDecimals, with at most inDecimals
+// decimals and no trailing zeros: the same text on every platform and in
+// every locale.
 static void Orvane_WriteDecimal(double inValue, int inDecimals, char* outText, size_t inSize) {
     unsigned long long scale = 1;
     for (int i = 0; i < inDecimals; ++i) scale *= 10;
@@ -940,19 +941,20 @@ Orvane_NoteLogging Orvane_DescribeSetupNote(const Orvane_SetupNote* inNote, char
                      kGiveSeconds);
             break;
         case Orvane_NoteLongTransitTime: {
+            // Written out only where the figures stay readable: up to a
+            // travel of some 30 years.
             const double seconds = (double)inNote->Seconds;
-            const double travel = 99.0 * seconds;
             char travelText[48] = "99 times as long";
-            if (travel < 1e9) {
-                Orvane_WriteDecimal(travel, 3, travelText, sizeof(travelText));
+            char stepText[48] = "a 99th of it";
+            if (seconds < 1e7) {
+                Orvane_WriteDecimal(99.0 * seconds, 3, travelText, sizeof(travelText));
                 strcat(travelText, " s");
+                // The step time for that travel, to four significant digits.
+                const double step = seconds / 99.0;
+                int decimals = 0;
+                for (double scaled = step; decimals < 12 && scaled < 1000.0; scaled *= 10.0) ++decimals;
+                Orvane_WriteDecimal(step, decimals, stepText, sizeof(stepText));
             }
-            // The step time for that travel, to four significant digits.
-            const double step = seconds / 99.0;
-            int decimals = 0;
-            for (double scaled = step; decimals < 12 && scaled < 1000.0; scaled *= 10.0) ++decimals;
-            char stepText[48];
-            Orvane_WriteDecimal(step, decimals, stepText, sizeof(stepText));
             snprintf(outText, size,
                      "a transit time of %.*s s is the time of each of the door's 99 steps, so a full travel takes %s; "
                      "for a full travel of %.*s s write %s",

@@ -311,8 +311,10 @@ std::vector<ParseCase> Cases() {
                     Line(8, "no number after '=', " + kNeverMoves)),
         Logging(Success("TransitTimesOutOfRange",
                         "[CONFIG]\nDOOR1TRANSITTIME = 0\nDOOR2TRANSITTIME = -0.5\nDOOR3TRANSITTIME = 1.5 s\n"
-                        "RAMPDOORTRANSITTIME = 1e-50\nBOMBDOORTRANSITTIME = 5\nROCKETDOORTRANSITTIME = 2E9\n",
-                        {{kDoor1, 0}, {kDoor2, -0.5f}, {kDoor3, 1.5f}, {kRamp, 0}, {kBomb, 5}, {kRocket, 2e9f}}),
+                        "RAMPDOORTRANSITTIME = 1e-50\nBOMBDOORTRANSITTIME = 5\nROCKETDOORTRANSITTIME = 2E9\n"
+                        "MISSILEDOORTRANSITTIME = 3.4e38\nMISSILEDOORTRANSITTIME = 9999999\n",
+                        {{kDoor1, 0}, {kDoor2, -0.5f}, {kDoor3, 1.5f}, {kRamp, 0}, {kBomb, 5}, {kRocket, 2e9f},
+                         {kMissile, 9999999.0f}}),
                 Line(2, kZero) + Line(3, kNegative) +
                     Line(4, "'1.5S' has text after the number 1.5, which is ignored; write the seconds alone") +
                     Line(4, "a transit time of 1.5 s is the time of each of the door's 99 steps, so a full travel "
@@ -321,7 +323,11 @@ std::vector<ParseCase> Cases() {
                     Line(6, "a transit time of 5 s is the time of each of the door's 99 steps, so a full travel "
                             "takes 495 s; for a full travel of 5 s write 0.05051") +
                     Line(7, "a transit time of 2E9 s is the time of each of the door's 99 steps, so a full travel "
-                            "takes 99 times as long; for a full travel of 2E9 s write 20202020")),
+                            "takes 99 times as long; for a full travel of 2E9 s write a 99th of it") +
+                    Line(8, "a transit time of 3.4E38 s is the time of each of the door's 99 steps, so a full travel "
+                            "takes 99 times as long; for a full travel of 3.4E38 s write a 99th of it") +
+                    Line(9, "a transit time of 9999999 s is the time of each of the door's 99 steps, so a full travel "
+                            "takes 989999901 s; for a full travel of 9999999 s write 101010")),
 
         // The decimal comma says only what it is: what follows it is no second problem.
         Logging(Success("DecimalComma", "[CONFIG]\nDOOR1TRANSITTIME = 0,02\nDOOR2TRANSITTIME = 2,5 s\n",
