@@ -11,6 +11,18 @@
 #
 #   cmake -DORVANE_DIST=<dist folder> [-DORVANE_OUTPUT=<zip>] -P cmake/release.cmake
 # The archive goes beside Orvane/ in the dist folder unless ORVANE_OUTPUT says.
+#
+# With -DORVANE_ARCHIVE=tools it makes the checker's archive
+# Orvane-tools-<version>.zip from dist/Orvane-tools/ (as `cmake --install`
+# of the Linux and Windows trees leaves it), apart from the plug-in's, so
+# that nothing of it can be copied into X-Plane's folder with the plug-in:
+#
+#   Orvane-tools-1.00.zip
+#     Orvane-tools/
+#       README.txt                 how to run the checker
+#       windows/orvane-check.exe
+#       linux/orvane-check
+#     LICENSE
 cmake_minimum_required(VERSION 3.20)
 include(${CMAKE_CURRENT_LIST_DIR}/OrvaneVersion.cmake)
 get_filename_component(_source ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
@@ -18,6 +30,42 @@ get_filename_component(_source ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 if(NOT ORVANE_DIST)
   set(ORVANE_DIST ${_source}/dist)
 endif()
+
+# A fixed time stamp: the same files give the same archive.
+function(orvane_zip _output _folder)
+  file(REMOVE ${_output})
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E tar cf ${_output} --format=zip "--mtime=2026-01-01 00:00:00 UTC" ${ARGN}
+    WORKING_DIRECTORY ${_folder}
+    RESULT_VARIABLE _result)
+  file(REMOVE_RECURSE ${_folder})
+  if(NOT _result EQUAL 0)
+    message(FATAL_ERROR "making ${_output} failed")
+  endif()
+endfunction()
+
+if(ORVANE_ARCHIVE STREQUAL "tools")
+  if(NOT ORVANE_OUTPUT)
+    set(ORVANE_OUTPUT ${ORVANE_DIST}/Orvane-tools-${ORVANE_VERSION}.zip)
+  endif()
+  set(_tools ${ORVANE_DIST}/Orvane-tools)
+  foreach(_program windows/orvane-check.exe linux/orvane-check)
+    if(NOT EXISTS ${_tools}/${_program})
+      message(FATAL_ERROR "no ${_program} in ${_tools}: run ./scripts/run first")
+    endif()
+  endforeach()
+  set(_stage ${ORVANE_OUTPUT}.stage)
+  file(REMOVE_RECURSE ${_stage})
+  file(MAKE_DIRECTORY ${_stage}/Orvane-tools)
+  file(COPY ${_tools}/windows ${_tools}/linux DESTINATION ${_stage}/Orvane-tools)
+  # The text as shipped, whatever the dist folder holds.
+  configure_file(${_source}/host/sim/orvane-check.txt ${_stage}/Orvane-tools/README.txt COPYONLY)
+  file(COPY ${_source}/LICENSE DESTINATION ${_stage})
+  orvane_zip(${ORVANE_OUTPUT} ${_stage} Orvane-tools LICENSE)
+  message(STATUS "Orvane ${ORVANE_VERSION}: ${ORVANE_OUTPUT} (orvane-check for Windows and Linux)")
+  return()
+endif()
+
 if(NOT ORVANE_OUTPUT)
   set(ORVANE_OUTPUT ${ORVANE_DIST}/Orvane-${ORVANE_VERSION}.zip)
 endif()
@@ -52,17 +100,7 @@ file(COPY ${ORVANE_DIST}/Orvane DESTINATION ${_stage} PATTERN "*.zip" EXCLUDE)
 configure_file(${_source}/dist-files/Orvane.ini ${_stage}/Orvane/Orvane.ini COPYONLY)
 file(COPY ${_source}/README.md ${_source}/LICENSE DESTINATION ${_stage})
 
-file(REMOVE ${ORVANE_OUTPUT})
-# A fixed time stamp: the same files give the same archive.
-execute_process(
-  COMMAND ${CMAKE_COMMAND} -E tar cf ${ORVANE_OUTPUT} --format=zip "--mtime=2026-01-01 00:00:00 UTC"
-          Orvane README.md LICENSE
-  WORKING_DIRECTORY ${_stage}
-  RESULT_VARIABLE _result)
-file(REMOVE_RECURSE ${_stage})
-if(NOT _result EQUAL 0)
-  message(FATAL_ERROR "making ${ORVANE_OUTPUT} failed")
-endif()
+orvane_zip(${ORVANE_OUTPUT} ${_stage} Orvane README.md LICENSE)
 list(SORT _plugins)
 list(JOIN _plugins ", " _plugin_list)
 message(STATUS "Orvane ${ORVANE_VERSION}: ${ORVANE_OUTPUT} (${_plugin_list})")

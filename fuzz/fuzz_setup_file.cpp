@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "FuzzPlugin.h"
 
@@ -16,29 +17,70 @@ using orvane_fuzz::Fail;
 
 namespace {
 
-const char kStart[] = "Orvane - parsing setup file\n";
-const char kTooMany[] = "Orvane - more than 1024 entries in Orvane.ini, the rest are ignored\n";
-const char kSuccess[] = "Orvane - parsing successful\n";
-const char kBadSection[] = " is an invalid section name\nParse Error in Section Name\n";
-const char kBadField[] = " is an invalid field\nParse Error in Config data\n";
+const char kStart[] = "Orvane - parsing setup file";
+const char kTooMany[] = "Orvane - more than 1024 entries in Orvane.ini, the rest are ignored";
+const char kTooLarge[] = "Orvane - Orvane.ini is larger than 4 MiB, only its first 4 MiB are read";
+const char kSettingLine[] = "Orvane - Orvane.ini line ";
+const char kMore[] = " in Orvane.ini not listed; orvane-check lists them all";
+const char kSuccess[] = "Orvane - parsing successful";
+const char kBadSection[] = " is an invalid section name";
+const char kBadField[] = " is an invalid field";
+const char kOutside[] = " stands outside [CONFIG], the rest of Orvane.ini is ignored";
+
+bool StartsWith(const std::string& text, const char* start) { return text.compare(0, strlen(start), start) == 0; }
 
 bool EndsWith(const std::string& text, const char* end) {
     const size_t n = strlen(end);
     return text.size() >= n && text.compare(text.size() - n, n, end) == 0;
 }
 
-void CheckLog(const std::string& log) {
-    const std::string start = "Orvane - setup file " + orvane_fuzz::SetupFilePath() + "\n" + kStart;
-    if (log.compare(0, start.size(), start) != 0) Fail("the log does not begin with the setup file's and the parse line");
-    std::string rest = log.substr(start.size());
-    if (rest.compare(0, strlen(kTooMany), kTooMany) == 0) rest.erase(0, strlen(kTooMany));
-    if (rest == kSuccess) return;
-    const char* end = EndsWith(rest, kBadSection) ? kBadSection : EndsWith(rest, kBadField) ? kBadField : nullptr;
-    if (end == nullptr) Fail("the parse logged none of its outcomes: %s", rest.c_str());
-    // The name before it is one piece of a line: no line end, at most 255 bytes.
-    const std::string name = rest.substr(0, rest.size() - strlen(end));
+// A name from the file: one piece of a line, so no line end and at most 255 bytes.
+void CheckName(const std::string& name) {
     if (name.size() > 255 || name.find_first_of("\r\n") != std::string::npos)
         Fail("the parse logged a name of %zu bytes or with a line end", name.size());
+}
+
+// The parse's lines in their order: the setup file's line and the start; lines about the file and its
+// settings (at most 32 of the latter, then a count of the rest); the outcome.
+void CheckLog(const std::string& log) {
+    if (log.empty() || log.back() != '\n') Fail("the log does not end with a line feed");
+    std::vector<std::string> lines;
+    for (size_t begin = 0; begin < log.size();) {
+        const size_t end = log.find('\n', begin);
+        lines.push_back(log.substr(begin, end - begin));
+        begin = end + 1;
+    }
+    if (lines.size() < 2 || lines[0] != "Orvane - setup file " + orvane_fuzz::SetupFilePath() || lines[1] != kStart)
+        Fail("the log does not begin with the setup file's and the parse line");
+    size_t i = 2;
+    int settingLines = 0;
+    for (; i < lines.size(); ++i) {
+        if (StartsWith(lines[i], kSettingLine)) {
+            ++settingLines;
+        } else if (lines[i] != kTooMany && lines[i] != kTooLarge) {
+            break;
+        }
+    }
+    if (settingLines > 32) Fail("%d lines about settings", settingLines);
+    if (i < lines.size() && EndsWith(lines[i], kMore)) {
+        if (settingLines != 32) Fail("a count of left-out lines after %d lines", settingLines);
+        ++i;
+    }
+    const size_t rest = lines.size() - i;
+    if (rest == 1 && lines[i] == kSuccess) return;
+    if (rest != 2) Fail("the parse logged none of its outcomes: %s", log.c_str());
+    const std::string& cause = lines[i];
+    const std::string& error = lines[i + 1];
+    if (error == "Parse Error in Section Name" && EndsWith(cause, kBadSection)) {
+        CheckName(cause.substr(0, cause.size() - strlen(kBadSection)));
+    } else if (error == "Parse Error in Section Name" && StartsWith(cause, "Orvane - ") && EndsWith(cause, kOutside)) {
+        const std::string where = cause.substr(9, cause.size() - 9 - strlen(kOutside));
+        CheckName(where.substr(0, where.rfind(" on line ")));
+    } else if (error == "Parse Error in Config data" && EndsWith(cause, kBadField)) {
+        CheckName(cause.substr(0, cause.size() - strlen(kBadField)));
+    } else {
+        Fail("the parse logged none of its outcomes: %s", log.c_str());
+    }
 }
 
 void CheckHotKeys(orvane_host::Host& host) {
@@ -80,8 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     host.plugin.stop();
     if (!host.plugin.hygieneFaults().empty()) Fail("%s", host.plugin.hygieneFaults().front().c_str());
     for (const std::string& fault : host.faults.lines()) {
-        // A transit time of "nan" or "1e999" goes back to the host as it is.
-        if (fault.find("non-finite interval") == std::string::npos) Fail("host fault: %s", fault.c_str());
+        Fail("host fault: %s", fault.c_str());
     }
     return 0;
 }

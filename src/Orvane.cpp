@@ -10,11 +10,13 @@
 // announcement; weapon-arming watcher; key tables; hotkeys; commands; entry
 // points.
 
-#include <cctype>
+#include <cfloat>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include <sys/stat.h>
 
 #if APL
 #include <CoreFoundation/CoreFoundation.h>
@@ -233,30 +235,46 @@ void Orvane_FormSetupFilePath() {
     XPLMDebugString(message);
 }
 
-// Reads one line ending in CR, LF, CR LF or LF CR; only the first character
-// of a pair is kept. A line longer than inSize - 1 comes back in pieces.
-char* Orvane_fgets_multiplatform(char* outBuffer, int inSize, FILE* inStream) {
-    if (inSize < 1) return NULL;
+// Reads one piece of a line: at most inSize - 1 characters, ending after a CR
+// or an LF; the second character of a CR LF or LF CR pair is taken from the
+// stream and dropped. Returns how many characters it stored, or -1 when it
+// read nothing (the end of the file, or a read error, after which the buffer
+// is not to be used); *outConsumed is how many it took from the stream.
+static int Orvane_ReadPiece(char* outBuffer, int inSize, FILE* inStream, int* outConsumed) {
+    *outConsumed = 0;
+    if (inSize < 1) return -1;
     int stored = 0;
     while (stored < inSize - 1) {
         int c = fgetc(inStream);
         if (c == EOF) {
-            if (ferror(inStream) || stored == 0) return NULL;
+            if (ferror(inStream) || stored == 0) return -1;
             break;
         }
         outBuffer[stored++] = (char)c;
         if (c == '\r' || c == '\n') break;
     }
+    *outConsumed = stored;
     if (stored > 0) {
         char last = outBuffer[stored - 1];
         if (last == '\r' || last == '\n') {
             int partner = (last == '\r') ? '\n' : '\r';
             int c = fgetc(inStream);
-            if (c != partner && c != EOF) ungetc(c, inStream);
+            if (c == partner) {
+                ++*outConsumed;
+            } else if (c != EOF) {
+                ungetc(c, inStream);
+            }
         }
     }
     outBuffer[stored] = '\0';
-    return outBuffer;
+    return stored;
+}
+
+// Reads one line ending in CR, LF, CR LF or LF CR; only the first character
+// of a pair is kept. A line longer than inSize - 1 comes back in pieces.
+char* Orvane_fgets_multiplatform(char* outBuffer, int inSize, FILE* inStream) {
+    int consumed = 0;
+    return Orvane_ReadPiece(outBuffer, inSize, inStream, &consumed) < 0 ? NULL : outBuffer;
 }
 
 void Orvane_RemoveSpaces(const char* inSource, char* outDestination) {
@@ -271,6 +289,8 @@ void Orvane_RemoveSpaces(const char* inSource, char* outDestination) {
 // Setup-file parser
 
 Orvane_IniEntry Orvane_IniSectionData[Orvane_MaxIniEntries];
+// The line of the file that each entry came from, for the log.
+static int Orvane_IniEntryLines[Orvane_MaxIniEntries];
 // How many entries the last parse filled. Every entry a parse fills is
 // written whole, so clearing what the last parse left beyond this parse's
 // entries gives the same table as clearing all 1024 first, at a fraction of
@@ -309,112 +329,760 @@ static void Orvane_ClearHotkeySlots() {
     }
 }
 
-// Applies one entry; 0 when its field name is none of the known fields.
-static int Orvane_ApplyEntry(Orvane_IniEntry& ioEntry) {
-    for (int i = 0; i < Orvane_FieldCount; ++i) {
-        const Orvane_FieldRow& field = Orvane_Fields[i];
-        if (strcmp(ioEntry.Field, field.Name) != 0) continue;
-        switch (field.Kind) {
-            case Orvane_FieldTransitTime:
-                *Orvane_Doors[field.Door].TransitTime = (float)atof(ioEntry.Value);
-                break;
-            case Orvane_FieldHotKey:
-                Orvane_Hotkeys[field.Door].SetHotKey(Orvane_TranslateHotKey(ioEntry.Value));
-                Orvane_Hotkeys[field.Door].SetHotKeyActive(1);
-                break;
-            case Orvane_FieldHotKeyModifiers:
-                Orvane_Hotkeys[field.Door].SetHotKeyModifier(Orvane_TranslateHotKeyModifier(ioEntry.Value));
-                break;
-        }
-        return 1;
-    }
-    return 0;
+struct Orvane_NoteSink {
+    Orvane_SetupNote_f Note;
+    void* Refcon;
+};
+
+static Orvane_SetupNote Orvane_MakeNote(Orvane_SetupNoteKind inKind, int inLine) {
+    Orvane_SetupNote note;
+    memset(&note, 0, sizeof(note));
+    note.Kind = inKind;
+    note.Line = inLine;
+    note.Column = 1;
+    note.Text = "";
+    note.Applied = 1;
+    return note;
 }
 
-// Returns 0 when the file did not open, 1 for an entry under a section other
-// than CONFIG, 2 for an unknown field name and -1 when every entry applied.
-int Orvane_ParseSetupFile(const char* inPath) {
+static void Orvane_Send(const Orvane_NoteSink& inSink, Orvane_SetupNote& ioNote, Orvane_SetupNoteKind inKind) {
+    ioNote.Kind = inKind;
+    inSink.Note(&ioNote, inSink.Refcon);
+}
+
+// Names a writer may use for a key or modifier, and the table's name for it.
+struct Orvane_NameAlias {
+    const char* Alias;
+    const char* Name;
+};
+static const Orvane_NameAlias Orvane_KeyAliases[] = {
+    {"ESC", "ESCAPE"},       {"PAGEUP", "PRIOR"},     {"PGUP", "PRIOR"},        {"PAGEDOWN", "NEXT"},
+    {"PGDN", "NEXT"},        {"DEL", "DELETE"},       {"INS", "INSERT"},        {"BACKSPACE", "BACK"},
+    {"PRINTSCREEN", "SNAPSHOT"}, {"NUMPADENTER", "NUMPAD_ENT"}, {"SPACEBAR", "SPACE"},
+};
+static const Orvane_NameAlias Orvane_ModifierAliases[] = {
+    {"CTRL", "CONTROL"}, {"CMD", "CONTROL"}, {"COMMAND", "CONTROL"}, {"OPTION", "ALT"}, {"OPT", "ALT"},
+};
+static const char Orvane_ModifierDelimiters[] = " +\n";
+
+// The edit distance of two names (insertions, deletions, substitutions),
+// given up as inLimit + 1 once it must exceed inLimit.
+static int Orvane_EditDistance(const char* inA, const char* inB, int inLimit) {
+    const int lengthA = (int)strlen(inA);
+    const int lengthB = (int)strlen(inB);
+    if (lengthB >= (int)sizeof(((Orvane_KeyTableRow*)0)->Name)) return inLimit + 1;
+    const int gap = lengthA > lengthB ? lengthA - lengthB : lengthB - lengthA;
+    if (gap > inLimit) return inLimit + 1;
+    int row[sizeof(((Orvane_KeyTableRow*)0)->Name) + 1];
+    for (int j = 0; j <= lengthB; ++j) row[j] = j;
+    for (int i = 1; i <= lengthA; ++i) {
+        int diagonal = row[0];
+        row[0] = i;
+        int smallest = row[0];
+        for (int j = 1; j <= lengthB; ++j) {
+            const int above = row[j];
+            int best = diagonal + (inA[i - 1] == inB[j - 1] ? 0 : 1);
+            if (above + 1 < best) best = above + 1;
+            if (row[j - 1] + 1 < best) best = row[j - 1] + 1;
+            row[j] = best;
+            diagonal = above;
+            if (best < smallest) smallest = best;
+        }
+        if (smallest > inLimit) return inLimit + 1;
+    }
+    return row[lengthB];
+}
+
+static const char* Orvane_TableName(const char* inName, const Orvane_KeyTableRow* inTable, int inRows) {
+    for (int i = 0; i < inRows; ++i) {
+        if (strcmp(inName, inTable[i].Name) == 0) return inTable[i].Name;
+    }
+    return NULL;
+}
+
+// The table's name nearest to a name that is not in the table: a usual
+// alias, else the first name at the least edit distance, if that is at most
+// half the name's length. Null when no name is that near.
+static const char* Orvane_NearestName(const char* inName, const Orvane_KeyTableRow* inTable, int inRows,
+                                      const Orvane_NameAlias* inAliases, int inAliasCount) {
+    for (int i = 0; i < inAliasCount; ++i) {
+        if (strcmp(inName, inAliases[i].Alias) == 0) return Orvane_TableName(inAliases[i].Name, inTable, inRows);
+    }
+    int limit = (int)strlen(inName) / 2;
+    const char* nearest = NULL;
+    for (int i = 0; i < inRows && limit > 0; ++i) {
+        const int distance = Orvane_EditDistance(inName, inTable[i].Name, limit);
+        if (distance <= limit && (nearest == NULL || distance < limit)) {
+            nearest = inTable[i].Name;
+            limit = distance;
+        }
+    }
+    return nearest;
+}
+
+static int Orvane_ModifierRow(const char* inName, size_t inLength) {
+    for (int i = 0; i < Orvane_HotKeyModifierCount; ++i) {
+        const char* name = Orvane_HotKeyModifiers[i].Name;
+        if (strlen(name) == inLength && memcmp(name, inName, inLength) == 0) return i;
+    }
+    return -1;
+}
+
+// Modifier names run together, as spaces between them leave them
+// ("SHIFT CONTROL" reads "SHIFTCONTROL"): writes them joined by '+' and
+// returns 1 when the text is two or more of them and nothing else.
+static int Orvane_SplitModifierNames(const char* inText, char* outJoined, size_t inSize) {
+    size_t written = 0;
+    int names = 0;
+    outJoined[0] = '\0';
+    for (const char* p = inText; *p != '\0';) {
+        int row = -1;
+        for (int i = 0; i < Orvane_HotKeyModifierCount && row < 0; ++i) {
+            const size_t length = strlen(Orvane_HotKeyModifiers[i].Name);
+            if (strncmp(p, Orvane_HotKeyModifiers[i].Name, length) == 0) row = i;
+        }
+        if (row < 0) return 0;
+        const char* name = Orvane_HotKeyModifiers[row].Name;
+        const size_t length = strlen(name);
+        if (written + length + 2 > inSize) return 0;
+        if (names > 0) outJoined[written++] = '+';
+        memcpy(outJoined + written, name, length + 1);
+        written += length;
+        p += length;
+        ++names;
+    }
+    return names >= 2;
+}
+
+// How a transit time's text reads.
+enum Orvane_DecimalRead {
+    Orvane_DecimalNumber,    // a number and nothing after it
+    Orvane_DecimalWithText,  // a number, then text that is not part of it
+    Orvane_DecimalEmpty,     // no text at all
+    Orvane_DecimalNone,      // text that does not begin with a number
+    Orvane_DecimalNotDecimal,
+    Orvane_DecimalTooLarge
+};
+
+static int Orvane_StartsWithWord(const char* inText, const char* inUpperWord) {
+    for (; *inUpperWord != '\0'; ++inText, ++inUpperWord) {
+        char c = *inText;
+        if (c >= 'a' && c <= 'z') c = (char)(c - 'a' + 'A');
+        if (c != *inUpperWord) return 0;
+    }
+    return 1;
+}
+
+// Reads a decimal number as the C locale writes it, whatever locale the
+// simulator has set and whatever the C library's atof takes besides: blanks,
+// an optional sign, digits with an optional point, an optional exponent.
+// Sets the number (0 when there is none or it does not fit a float), where
+// it begins and how many characters it has.
+static Orvane_DecimalRead Orvane_ReadDecimal(const char* inText, float* outValue, const char** outNumber,
+                                             int* outLength) {
+    static const double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* p = inText;
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+    *outNumber = p;
+    *outLength = 0;
+    *outValue = 0.0f;
+    if (*p == '\0') return Orvane_DecimalEmpty;
+    const char* start = p;
+    const int negative = *p == '-';
+    if (*p == '+' || *p == '-') ++p;
+    if ((p[0] == '0' && (p[1] == 'X' || p[1] == 'x')) || Orvane_StartsWithWord(p, "INF") ||
+        Orvane_StartsWithWord(p, "NAN")) {
+        return Orvane_DecimalNotDecimal;
+    }
+    // Nineteen significant digits fit the mantissa; later ones only move the point.
+    unsigned long long mantissa = 0;
+    int digits = 0;
+    int exponent = 0;
+    int sawDigit = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        sawDigit = 1;
+        if (digits == 19) {
+            ++exponent;
+        } else if (mantissa != 0 || *p != '0') {
+            mantissa = mantissa * 10 + (unsigned)(*p - '0');
+            ++digits;
+        }
+    }
+    if (*p == '.') {
+        for (++p; *p >= '0' && *p <= '9'; ++p) {
+            sawDigit = 1;
+            if (digits == 19) continue;
+            if (mantissa != 0 || *p != '0') {
+                mantissa = mantissa * 10 + (unsigned)(*p - '0');
+                ++digits;
+            }
+            --exponent;
+        }
+    }
+    if (!sawDigit) return Orvane_DecimalNone;
+    if (*p == 'E' || *p == 'e') {
+        const char* q = p + 1;
+        const int negativeExponent = *q == '-';
+        if (*q == '+' || *q == '-') ++q;
+        if (*q >= '0' && *q <= '9') {
+            int given = 0;
+            for (; *q >= '0' && *q <= '9'; ++q) {
+                if (given < 100000) given = given * 10 + (*q - '0');
+            }
+            exponent += negativeExponent ? -given : given;
+            p = q;
+        }
+    }
+    *outLength = (int)(p - start);
+    const Orvane_DecimalRead read = *p == '\0' ? Orvane_DecimalNumber : Orvane_DecimalWithText;
+    if (mantissa == 0) return read;
+    if (exponent > 400) return Orvane_DecimalTooLarge;
+    if (exponent < -400) return read;
+    double value = (double)mantissa;
+    for (; exponent > 22; exponent -= 22) value *= kPowersOfTen[22];
+    for (; exponent < -22; exponent += 22) value /= kPowersOfTen[22];
+    value = exponent >= 0 ? value * kPowersOfTen[exponent] : value / kPowersOfTen[-exponent];
+    if (!(value <= FLT_MAX)) return Orvane_DecimalTooLarge;
+    *outValue = negative ? -(float)value : (float)value;
+    return read;
+}
+
+static void Orvane_ApplyTransitTime(Orvane_IniEntry& ioEntry, const Orvane_FieldRow& inField, Orvane_SetupNote& ioNote,
+                                    const Orvane_NoteSink& inSink) {
+    float seconds = 0.0f;
+    const char* number = ioEntry.Value;
+    int length = 0;
+    const Orvane_DecimalRead read = Orvane_ReadDecimal(ioEntry.Value, &seconds, &number, &length);
+    if (ioNote.Applied) *Orvane_Doors[inField.Door].TransitTime = seconds;
+    ioNote.Seconds = seconds;
+    ioNote.Text = ioEntry.Value;
+    Orvane_Send(inSink, ioNote, Orvane_NoteEntry);
+    switch (read) {
+        case Orvane_DecimalEmpty: Orvane_Send(inSink, ioNote, Orvane_NoteNoTransitTime); return;
+        case Orvane_DecimalNone: Orvane_Send(inSink, ioNote, Orvane_NoteNotANumber); return;
+        case Orvane_DecimalNotDecimal: Orvane_Send(inSink, ioNote, Orvane_NoteNotDecimal); return;
+        case Orvane_DecimalTooLarge: Orvane_Send(inSink, ioNote, Orvane_NoteNumberTooLarge); return;
+        case Orvane_DecimalWithText:
+        case Orvane_DecimalNumber: break;
+    }
+    ioNote.Text = number;
+    ioNote.Length = length;
+    if (read == Orvane_DecimalWithText && number[length] == ',' && number[length + 1] >= '0' &&
+        number[length + 1] <= '9') {
+        // The decimal comma of many languages: what the writer meant is plain.
+        char pointed[Orvane_TextSize];
+        strcpy(pointed, number);
+        pointed[length] = '.';
+        float meant = 0.0f;
+        const char* meantNumber = pointed;
+        int meantLength = 0;
+        Orvane_ReadDecimal(pointed, &meant, &meantNumber, &meantLength);
+        pointed[meantLength] = '\0';
+        ioNote.Suggestion = pointed;
+        Orvane_Send(inSink, ioNote, Orvane_NoteDecimalComma);
+        return;
+    }
+    if (read == Orvane_DecimalWithText) Orvane_Send(inSink, ioNote, Orvane_NoteTextAfterNumber);
+    if (seconds == 0.0f) {
+        Orvane_Send(inSink, ioNote, Orvane_NoteZeroTransitTime);
+    } else if (seconds < 0.0f) {
+        Orvane_Send(inSink, ioNote, Orvane_NoteNegativeTransitTime);
+    } else if (seconds > 1.0f) {
+        Orvane_Send(inSink, ioNote, Orvane_NoteLongTransitTime);
+    }
+}
+
+static void Orvane_ApplyHotKey(Orvane_IniEntry& ioEntry, const Orvane_FieldRow& inField, Orvane_SetupNote& ioNote,
+                               const Orvane_NoteSink& inSink) {
+    const int key = Orvane_TranslateHotKey(ioEntry.Value);
+    if (ioNote.Applied) {
+        Orvane_Hotkeys[inField.Door].SetHotKey(key);
+        Orvane_Hotkeys[inField.Door].SetHotKeyActive(1);
+    }
+    ioNote.Code = key;
+    ioNote.Text = ioEntry.Value;
+    Orvane_Send(inSink, ioNote, Orvane_NoteEntry);
+    if (key != 0) return;
+    if (ioEntry.Value[0] == '\0') {
+        Orvane_Send(inSink, ioNote, Orvane_NoteNoKeyName);
+        return;
+    }
+    const char* plus = strrchr(ioEntry.Value, '+');
+    const int keyAfterPlus = plus != NULL && plus != ioEntry.Value ? Orvane_TranslateHotKey(const_cast<char*>(plus + 1)) : 0;
+    if (keyAfterPlus != 0) {
+        ioNote.Suggestion = Orvane_GetHotKeyDescription(keyAfterPlus);
+        ioNote.Length = (int)(plus - ioEntry.Value);
+        Orvane_Send(inSink, ioNote, Orvane_NoteKeyWithModifiers);
+        return;
+    }
+    ioNote.Suggestion = Orvane_NearestName(ioEntry.Value, Orvane_HotKeys, Orvane_HotKeyCount, Orvane_KeyAliases,
+                                           (int)(sizeof(Orvane_KeyAliases) / sizeof(Orvane_KeyAliases[0])));
+    Orvane_Send(inSink, ioNote, Orvane_NoteUnknownKey);
+}
+
+static void Orvane_ApplyHotKeyModifiers(Orvane_IniEntry& ioEntry, const Orvane_FieldRow& inField,
+                                        Orvane_SetupNote& ioNote, const Orvane_NoteSink& inSink) {
+    // The translation splits its text; the entry stays whole for the notes.
+    char text[Orvane_TextSize];
+    memcpy(text, ioEntry.Value, sizeof(text));
+    const int flags = Orvane_TranslateHotKeyModifier(text);
+    if (ioNote.Applied) Orvane_Hotkeys[inField.Door].SetHotKeyModifier(flags);
+    ioNote.Code = flags;
+    ioNote.Text = ioEntry.Value;
+    Orvane_Send(inSink, ioNote, Orvane_NoteEntry);
+    // The names as the translation's tokenizer splits them.
+    for (const char* p = ioEntry.Value;;) {
+        p += strspn(p, Orvane_ModifierDelimiters);
+        if (*p == '\0') break;
+        const size_t length = strcspn(p, Orvane_ModifierDelimiters);
+        if (Orvane_ModifierRow(p, length) < 0) {
+            char name[Orvane_TextSize];
+            char joined[Orvane_TextSize];
+            memcpy(name, p, length);
+            name[length] = '\0';
+            ioNote.Text = name;
+            ioNote.Suggestion =
+                Orvane_SplitModifierNames(name, joined, sizeof(joined))
+                    ? joined
+                    : Orvane_NearestName(name, Orvane_HotKeyModifiers, Orvane_HotKeyModifierCount,
+                                         Orvane_ModifierAliases,
+                                         (int)(sizeof(Orvane_ModifierAliases) / sizeof(Orvane_ModifierAliases[0])));
+            Orvane_Send(inSink, ioNote, Orvane_NoteUnknownModifier);
+        }
+        p += length;
+    }
+}
+
+static const Orvane_FieldRow* Orvane_FindField(const char* inName) {
+    for (int i = 0; i < Orvane_FieldCount; ++i) {
+        if (strcmp(inName, Orvane_Fields[i].Name) == 0) return &Orvane_Fields[i];
+    }
+    return NULL;
+}
+
+// Phase 2: checks and applies the entries in file order, up to the first one
+// under a wrong section or of an unknown field (with inExamineAll, notes
+// the rest without applying them).
+static int Orvane_WalkEntries(int inCount, const Orvane_NoteSink& inSink, int inExamineAll) {
+    int result = -1;
+    for (int i = 0; i < inCount && (result == -1 || inExamineAll); ++i) {
+        Orvane_IniEntry& entry = Orvane_IniSectionData[i];
+        Orvane_SetupNote note = Orvane_MakeNote(Orvane_NoteEntry, Orvane_IniEntryLines[i]);
+        note.Entry = &entry;
+        note.Applied = result == -1;
+        int ends = 0;
+        if (entry.Section[0] == '\0') {
+            note.Text = entry.Field;
+            Orvane_Send(inSink, note, Orvane_NoteOutsideSection);
+            ends = 1;
+        } else if (strcmp(entry.Section, "CONFIG") != 0) {
+            note.Text = entry.Section;
+            if (strchr(entry.Section, '\t') != NULL) Orvane_Send(inSink, note, Orvane_NoteTabInSectionName);
+            Orvane_Send(inSink, note, Orvane_NoteInvalidSection);
+            ends = 1;
+        } else if (const Orvane_FieldRow* field = Orvane_FindField(entry.Field)) {
+            note.Field = field;
+            switch (field->Kind) {
+                case Orvane_FieldTransitTime: Orvane_ApplyTransitTime(entry, *field, note, inSink); break;
+                case Orvane_FieldHotKey: Orvane_ApplyHotKey(entry, *field, note, inSink); break;
+                case Orvane_FieldHotKeyModifiers: Orvane_ApplyHotKeyModifiers(entry, *field, note, inSink); break;
+            }
+        } else {
+            note.Text = entry.Field;
+            if (strchr(entry.Field, '\t') != NULL) Orvane_Send(inSink, note, Orvane_NoteTabInFieldName);
+            Orvane_Send(inSink, note, Orvane_NoteInvalidField);
+            ends = 2;
+        }
+        if (ends != 0 && result == -1) result = ends;
+    }
+    return result;
+}
+
+// A note about a line, or a piece of one, as the reading meets it.
+static void Orvane_NoteLine(const Orvane_NoteSink& inSink, Orvane_SetupNoteKind inKind, int inLine, int inColumn,
+                            const char* inText) {
+    Orvane_SetupNote note = Orvane_MakeNote(inKind, inLine);
+    note.Column = inColumn;
+    note.Text = inText;
+    inSink.Note(&note, inSink.Refcon);
+}
+
+static int Orvane_IsBlank(const char* inText) {
+    for (; *inText != '\0'; ++inText) {
+        if (*inText != ' ' && *inText != '\t') return 0;
+    }
+    return 1;
+}
+
+// Phase 1: every entry line into the entry table, with the section it stands
+// under. Returns how many entries it filled.
+static int Orvane_ReadEntries(FILE* inFile, const Orvane_NoteSink& inSink, long inBytesRead) {
+    char line[Orvane_TextSize];
+    char section[Orvane_TextSize] = "";
+    char field[Orvane_TextSize];
+    char value[Orvane_TextSize];
+    int entryCount = 0;
+    int overflowNoted = 0;
+    long bytesRead = inBytesRead;
+    int lineNumber = 1;
+    int column = 1;         // where this piece begins in its line
+    int commentLine = 0;    // the line's first piece is a comment, and so are its other pieces
+    int lineUsed = 0;       // a piece of this line was read as a section or an entry
+    int longLineNoted = 0;
+    int consumed = 0;
+    int stored;
+    for (;;) {
+        // Not a byte past the limit, even inside a line.
+        const long room = Orvane_MaxSetupFileBytes - bytesRead;
+        const int size = room < (long)sizeof(line) - 1 ? (int)room + 1 : (int)sizeof(line);
+        if ((stored = Orvane_ReadPiece(line, size, inFile, &consumed)) < 0) break;
+        bytesRead += consumed;
+        const int firstPiece = column == 1;
+        const int ended = stored > 0 && (line[stored - 1] == '\r' || line[stored - 1] == '\n');
+        if (firstPiece) commentLine = 0;
+        if (!commentLine) {
+            // Exactly the ASCII letters, whatever the C library's locale.
+            for (char* p = line; *p != '\0'; ++p) {
+                if (*p >= 'a' && *p <= 'z') *p = (char)(*p - 'a' + 'A');
+            }
+            size_t length = strlen(line);
+            if (length > 0 && line[length - 1] == '\r') line[--length] = '\0';
+            if (length > 0 && line[length - 1] == '\n') line[--length] = '\0';
+
+            int used = 0;
+            const char* bracket;
+            const char* equals;
+            if (strchr(line, ';') != NULL) {
+                if (firstPiece) commentLine = 1;
+                const char* first = line;
+                while (*first == ' ' || *first == '\t') ++first;
+                if (*first != ';' && strchr(line, '=') != NULL) {
+                    Orvane_NoteLine(inSink, Orvane_NoteCommentedSetting, lineNumber, column, "");
+                } else if (*first != ';' && strchr(line, ']') != NULL) {
+                    Orvane_NoteLine(inSink, Orvane_NoteCommentedSection, lineNumber, column, "");
+                }
+            } else if ((bracket = strrchr(line, ']')) != NULL) {
+                size_t end = (size_t)(bracket - line);
+                size_t nameLength = end > 1 ? end - 1 : 0;
+                memcpy(section, line + 1, nameLength);
+                section[nameLength] = '\0';
+                char name[Orvane_TextSize];
+                Orvane_RemoveSpaces(section, name);
+                Orvane_NoteLine(inSink, Orvane_NoteSection, lineNumber, column, name);
+                used = 1;
+            } else if ((equals = strrchr(line, '=')) != NULL) {
+                used = 1;
+                if (entryCount < Orvane_MaxIniEntries) {
+                    size_t fieldLength = (size_t)(equals - line);
+                    memcpy(field, line, fieldLength);
+                    field[fieldLength] = '\0';
+                    strcpy(value, equals + 1);
+                    Orvane_IniEntryLines[entryCount] = lineNumber;
+                    Orvane_IniEntry& entry = Orvane_IniSectionData[entryCount++];
+                    Orvane_RemoveSpaces(section, entry.Section);
+                    Orvane_RemoveSpaces(field, entry.Field);
+                    Orvane_RemoveSpaces(value, entry.Value);
+                } else if (!overflowNoted) {
+                    Orvane_NoteLine(inSink, Orvane_NoteTooManyEntries, lineNumber, column, "");
+                    overflowNoted = 1;
+                }
+            } else if (!Orvane_IsBlank(line)) {
+                Orvane_NoteLine(inSink, Orvane_NoteIgnoredText, lineNumber, column, "");
+            }
+            // A piece past the first that holds more than the line end makes the line a long one.
+            lineUsed = lineUsed || used;
+            if (!firstPiece && !(ended && stored == 1) && lineUsed && !longLineNoted) {
+                Orvane_NoteLine(inSink, Orvane_NoteLongLine, lineNumber, column, "");
+                longLineNoted = 1;
+            }
+        }
+        if (ended) {
+            ++lineNumber;
+            column = 1;
+            lineUsed = 0;
+            longLineNoted = 0;
+        } else {
+            column += stored;
+        }
+        if (bytesRead >= Orvane_MaxSetupFileBytes) {
+            if (fgetc(inFile) != EOF) Orvane_NoteLine(inSink, Orvane_NoteTooLarge, lineNumber, column, "");
+            break;
+        }
+    }
+    return entryCount;
+}
+
+// Only a regular file: opening a FIFO would wait for a writer, and a device
+// such as /dev/zero never ends.
+static int Orvane_IsRegularFile(const char* inPath) {
+#if IBM
+    struct _stat64 info;
+    return _stat64(inPath, &info) == 0 && (info.st_mode & _S_IFMT) == _S_IFREG;
+#else
+    struct stat info;
+    return stat(inPath, &info) == 0 && S_ISREG(info.st_mode);
+#endif
+}
+
+int Orvane_ReadSetupFile(const char* inPath, Orvane_SetupNote_f inNote, void* inRefcon, int inExamineAll) {
+    if (!Orvane_IsRegularFile(inPath)) return 0;
     // Binary mode: the line reader handles every line-end convention itself,
     // and a text-mode stream would fold CR LF and stop at a Ctrl-Z on Windows.
     FILE* file = fopen(inPath, "rb");
     if (file == NULL) return 0;
-    // A path that names a folder opens on some systems and fails at its
-    // first read: that is a file that cannot be read, not an empty one.
+    const Orvane_NoteSink sink = {inNote, inRefcon};
+    // A file that opens and fails at its first read cannot be read, which is
+    // not the same as empty.
+    long bytesRead = 0;
     int first = fgetc(file);
     if (first == EOF && ferror(file)) {
         fclose(file);
         return 0;
     }
-    if (first != EOF) ungetc(first, file);
+    // Notepad begins a UTF-8 file with a byte order mark.
+    if (first == 0xEF && fgetc(file) == 0xBB && fgetc(file) == 0xBF) {
+        bytesRead = 3;
+        Orvane_NoteLine(sink, Orvane_NoteByteOrderMark, 1, 1, "");
+    } else if (first == 0xEF) {
+        rewind(file);
+    } else if (first != EOF) {
+        ungetc(first, file);
+    }
 
     Orvane_ClearHotkeySlots();
-    int entryCount = 0;
-    int overflowReported = 0;
-    char line[Orvane_TextSize];
-    char section[Orvane_TextSize] = "";
-    char field[Orvane_TextSize];
-    char value[Orvane_TextSize];
-
-    while (Orvane_fgets_multiplatform(line, sizeof(line), file) != NULL) {
-        for (char* p = line; *p != '\0'; ++p) *p = (char)toupper((unsigned char)*p);
-        size_t length = strlen(line);
-        if (length > 0 && line[length - 1] == '\r') line[--length] = '\0';
-        if (length > 0 && line[length - 1] == '\n') line[--length] = '\0';
-
-        if (strchr(line, ';') != NULL) continue;
-
-        const char* bracket = strrchr(line, ']');
-        if (bracket != NULL) {
-            size_t end = (size_t)(bracket - line);
-            size_t nameLength = end > 1 ? end - 1 : 0;
-            memcpy(section, line + 1, nameLength);
-            section[nameLength] = '\0';
-            continue;
-        }
-
-        const char* equals = strrchr(line, '=');
-        if (equals == NULL) continue;
-
-        if (entryCount == Orvane_MaxIniEntries) {
-            if (!overflowReported) {
-                XPLMDebugString("Orvane - more than 1024 entries in Orvane.ini, the rest are ignored\n");
-                overflowReported = 1;
-            }
-            continue;
-        }
-        size_t fieldLength = (size_t)(equals - line);
-        memcpy(field, line, fieldLength);
-        field[fieldLength] = '\0';
-        strcpy(value, equals + 1);
-        Orvane_IniEntry& entry = Orvane_IniSectionData[entryCount++];
-        Orvane_RemoveSpaces(section, entry.Section);
-        Orvane_RemoveSpaces(field, entry.Field);
-        Orvane_RemoveSpaces(value, entry.Value);
-    }
+    const int entryCount = Orvane_ReadEntries(file, sink, bytesRead);
     fclose(file);
     if (entryCount < Orvane_IniEntriesInUse) {
         memset(&Orvane_IniSectionData[entryCount], 0,
                (size_t)(Orvane_IniEntriesInUse - entryCount) * sizeof(Orvane_IniEntry));
     }
     Orvane_IniEntriesInUse = entryCount;
+    return Orvane_WalkEntries(entryCount, sink, inExamineAll);
+}
 
-    for (int i = 0; i < Orvane_MaxIniEntries; ++i) {
-        Orvane_IniEntry& entry = Orvane_IniSectionData[i];
-        if (entry.Section[0] == '\0') return -1;
-        if (strcmp(entry.Section, "CONFIG") != 0) {
-            XPLMDebugString(entry.Section);
-            XPLMDebugString(" is an invalid section name\n");
-            return 1;
-        }
-        if (!Orvane_ApplyEntry(entry)) {
-            char message[Orvane_TextSize + 32];
-            snprintf(message, sizeof(message), "%s %s", entry.Field, "is an invalid field");
-            XPLMDebugString(message);
-            XPLMDebugString("\n");
-            return 2;
+// ---------------------------------------------------------------------------
+// The setup file's log lines
+
+Orvane_NoteLogging Orvane_SetupNoteLogging(Orvane_SetupNoteKind inKind) {
+    switch (inKind) {
+        case Orvane_NoteByteOrderMark:
+        case Orvane_NoteSection:
+        case Orvane_NoteIgnoredText:
+        case Orvane_NoteEntry: return Orvane_NotLogged;
+        case Orvane_NoteTooManyEntries:
+        case Orvane_NoteTooLarge:
+        case Orvane_NoteOutsideSection:
+        case Orvane_NoteInvalidSection:
+        case Orvane_NoteInvalidField: return Orvane_LoggedAlone;
+        case Orvane_NoteCommentedSetting:
+        case Orvane_NoteCommentedSection:
+        case Orvane_NoteLongLine:
+        case Orvane_NoteTabInSectionName:
+        case Orvane_NoteTabInFieldName:
+        case Orvane_NoteNoKeyName:
+        case Orvane_NoteUnknownKey:
+        case Orvane_NoteKeyWithModifiers:
+        case Orvane_NoteUnknownModifier:
+        case Orvane_NoteNoTransitTime:
+        case Orvane_NoteNotANumber:
+        case Orvane_NoteNotDecimal:
+        case Orvane_NoteNumberTooLarge:
+        case Orvane_NoteTextAfterNumber:
+        case Orvane_NoteDecimalComma:
+        case Orvane_NoteZeroTransitTime:
+        case Orvane_NoteNegativeTransitTime:
+        case Orvane_NoteLongTransitTime: return Orvane_LoggedForSetting;
+    }
+    return Orvane_NotLogged;
+}
+
+// A non-negative number below 1e15 / 10^inDecimals, with at most inDecimals
+// decimals and no trailing zeros: the same text on every platform and in
+// every locale.
+static void Orvane_WriteDecimal(double inValue, int inDecimals, char* outText, size_t inSize) {
+    unsigned long long scale = 1;
+    for (int i = 0; i < inDecimals; ++i) scale *= 10;
+    const unsigned long long scaled = (unsigned long long)(inValue * (double)scale + 0.5);
+    char digits[48];
+    int count = 0;
+    for (unsigned long long n = scaled; count == 0 || n != 0 || count <= inDecimals; n /= 10) {
+        digits[count++] = (char)('0' + n % 10);
+    }
+    size_t written = 0;
+    int lowest = 0;
+    while (lowest < inDecimals && digits[lowest] == '0') ++lowest;
+    for (int i = count - 1; i >= lowest && written + 2 < inSize; --i) {
+        outText[written++] = digits[i];
+        if (i == inDecimals && i > lowest) outText[written++] = '.';
+    }
+    outText[written] = '\0';
+}
+
+static const char* Orvane_ModifierFieldName(int inDoor) {
+    for (int i = 0; i < Orvane_FieldCount; ++i) {
+        if (Orvane_Fields[i].Door == inDoor && Orvane_Fields[i].Kind == Orvane_FieldHotKeyModifiers) {
+            return Orvane_Fields[i].Name;
         }
     }
-    return -1;
+    return "";
+}
+
+Orvane_NoteLogging Orvane_DescribeSetupNote(const Orvane_SetupNote* inNote, char* outText, int inSize) {
+    static const char kNeverMoves[] = "the transit time is 0 and the door never moves";
+    static const char kGiveSeconds[] = "write the seconds between two of its 99 steps, such as 0.02";
+    const size_t size = (size_t)inSize;
+    const char* text = inNote->Text;
+    const int length = inNote->Length;
+    const char* suggestion = inNote->Suggestion;
+    outText[0] = '\0';
+    switch (inNote->Kind) {
+        case Orvane_NoteByteOrderMark:
+        case Orvane_NoteSection:
+        case Orvane_NoteIgnoredText:
+        case Orvane_NoteEntry: break;
+        case Orvane_NoteTooManyEntries:
+            snprintf(outText, size, "Orvane - more than %d entries in Orvane.ini, the rest are ignored",
+                     (int)Orvane_MaxIniEntries);
+            break;
+        case Orvane_NoteTooLarge:
+            snprintf(outText, size, "Orvane - Orvane.ini is larger than %d MiB, only its first %d MiB are read",
+                     Orvane_MaxSetupFileBytes / (1024 * 1024), Orvane_MaxSetupFileBytes / (1024 * 1024));
+            break;
+        case Orvane_NoteOutsideSection:
+            snprintf(outText, size, "Orvane - %s on line %d stands outside [CONFIG], the rest of Orvane.ini is ignored",
+                     text, inNote->Line);
+            break;
+        case Orvane_NoteInvalidSection: snprintf(outText, size, "%s is an invalid section name", text); break;
+        case Orvane_NoteInvalidField: snprintf(outText, size, "%s %s", text, "is an invalid field"); break;
+        case Orvane_NoteCommentedSetting:
+            snprintf(outText, size,
+                     "a ';' makes the whole line a comment, so its setting is not applied; "
+                     "put a comment on a line of its own");
+            break;
+        case Orvane_NoteCommentedSection:
+            snprintf(outText, size,
+                     "a ';' makes the whole line a comment, so it begins no section; "
+                     "put a comment on a line of its own");
+            break;
+        case Orvane_NoteLongLine:
+            snprintf(outText, size,
+                     "longer than 255 characters, so it is read as pieces of 255, each a line of its own; "
+                     "keep each setting on a line of at most 255 characters");
+            break;
+        case Orvane_NoteTabInSectionName:
+            snprintf(outText, size, "the section name holds a tab, which is not removed as spaces are; remove the tab");
+            break;
+        case Orvane_NoteTabInFieldName:
+            snprintf(outText, size, "the field name holds a tab, which is not removed as spaces are; remove the tab");
+            break;
+        case Orvane_NoteNoKeyName: snprintf(outText, size, "no key name after '=', the door gets no key"); break;
+        case Orvane_NoteUnknownKey:
+            snprintf(outText, size, "'%s' is not a key name, the door gets no key%s%s%s", text,
+                     suggestion ? "; did you mean " : "", suggestion ? suggestion : "", suggestion ? "?" : "");
+            break;
+        case Orvane_NoteKeyWithModifiers:
+            snprintf(outText, size, "'%s' is not a key name, the door gets no key; write %s here and %.*s in %s", text,
+                     suggestion, length, text, Orvane_ModifierFieldName(inNote->Field ? inNote->Field->Door : -1));
+            break;
+        case Orvane_NoteUnknownModifier:
+            snprintf(outText, size, "'%s' is not a modifier name, it is left out%s%s%s", text,
+                     suggestion ? "; did you mean " : "", suggestion ? suggestion : "", suggestion ? "?" : "");
+            break;
+        case Orvane_NoteNoTransitTime: snprintf(outText, size, "no number after '=', %s", kNeverMoves); break;
+        case Orvane_NoteNotANumber: snprintf(outText, size, "'%s' is not a number, %s", text, kNeverMoves); break;
+        case Orvane_NoteNotDecimal:
+            snprintf(outText, size, "'%s' is not a decimal number, %s", text, kNeverMoves);
+            break;
+        case Orvane_NoteNumberTooLarge:
+            snprintf(outText, size, "'%s' is too large for a transit time, %s", text, kNeverMoves);
+            break;
+        case Orvane_NoteTextAfterNumber:
+            snprintf(outText, size, "'%s' has text after the number %.*s, which is ignored; write the seconds alone",
+                     text, length, text);
+            break;
+        case Orvane_NoteDecimalComma:
+            snprintf(outText, size, "'%s' has a comma where the decimal point belongs, so it reads as %.*s; write %s",
+                     text, length, text, suggestion);
+            break;
+        case Orvane_NoteZeroTransitTime:
+            snprintf(outText, size, "a transit time of 0 keeps the door from moving; %s", kGiveSeconds);
+            break;
+        case Orvane_NoteNegativeTransitTime:
+            snprintf(outText, size, "a negative transit time goes back to X-Plane as a count of frames, not seconds; %s",
+                     kGiveSeconds);
+            break;
+        case Orvane_NoteLongTransitTime: {
+            // Written out only where the figures stay readable: up to a
+            // travel of some 30 years.
+            const double seconds = (double)inNote->Seconds;
+            char travelText[48] = "99 times as long";
+            char stepText[48] = "a 99th of it";
+            if (seconds < 1e7) {
+                Orvane_WriteDecimal(99.0 * seconds, 3, travelText, sizeof(travelText));
+                strcat(travelText, " s");
+                // The step time for that travel, to four significant digits.
+                const double step = seconds / 99.0;
+                int decimals = 0;
+                for (double scaled = step; decimals < 12 && scaled < 1000.0; scaled *= 10.0) ++decimals;
+                Orvane_WriteDecimal(step, decimals, stepText, sizeof(stepText));
+            }
+            snprintf(outText, size,
+                     "a transit time of %.*s s is the time of each of the door's 99 steps, so a full travel takes %s; "
+                     "for a full travel of %.*s s write %s",
+                     length, text, travelText, length, text, stepText);
+            break;
+        }
+    }
+    return Orvane_SetupNoteLogging(inNote->Kind);
+}
+
+struct Orvane_SetupLog {
+    int Listed;   // lines about single settings written
+    int LeftOut;  // and those left out
+};
+
+static void Orvane_LogLeftOut(Orvane_SetupLog& ioLog) {
+    if (ioLog.LeftOut == 0) return;
+    char message[128];
+    snprintf(message, sizeof(message), "Orvane - %d more problem%s in Orvane.ini not listed; orvane-check lists them all\n",
+             ioLog.LeftOut, ioLog.LeftOut == 1 ? "" : "s");
+    XPLMDebugString(message);
+    ioLog.LeftOut = 0;
+}
+
+static void Orvane_LogSetupNote(const Orvane_SetupNote* inNote, void* inRefcon) {
+    Orvane_SetupLog& log = *(Orvane_SetupLog*)inRefcon;
+    const Orvane_NoteLogging logging = Orvane_SetupNoteLogging(inNote->Kind);
+    if (logging == Orvane_NotLogged) return;
+    if (logging == Orvane_LoggedForSetting && log.Listed == Orvane_MaxSettingLogLines) {
+        ++log.LeftOut;
+        return;
+    }
+    // The walk ends with these: the count of left-out lines goes before them.
+    if (inNote->Kind == Orvane_NoteOutsideSection || inNote->Kind == Orvane_NoteInvalidSection ||
+        inNote->Kind == Orvane_NoteInvalidField) {
+        Orvane_LogLeftOut(log);
+    }
+    char message[Orvane_NoteTextSize + 64];
+    int prefix = 0;
+    if (logging == Orvane_LoggedForSetting) {
+        prefix = snprintf(message, sizeof(message), "Orvane - Orvane.ini line %d: ", inNote->Line);
+        ++log.Listed;
+    }
+    Orvane_DescribeSetupNote(inNote, message + prefix, Orvane_NoteTextSize);
+    strcat(message, "\n");
+    XPLMDebugString(message);
+}
+
+// Returns 0 when the file could not be read, 1 for an entry under a section
+// other than CONFIG or under none, 2 for an unknown field name and -1 when
+// every entry applied.
+int Orvane_ParseSetupFile(const char* inPath) {
+    Orvane_SetupLog log = {0, 0};
+    const int result = Orvane_ReadSetupFile(inPath, Orvane_LogSetupNote, &log, 0);
+    Orvane_LogLeftOut(log);
+    return result;
 }
 
 int Orvane_GetSetupFileValues() {
@@ -693,7 +1361,8 @@ int Orvane_TranslateHotKey(char* inKeyName) {
 // Modifier names are combined as flag bits: a name given twice counts once.
 int Orvane_TranslateHotKeyModifier(char* inModifierText) {
     int flags = 0;
-    for (char* token = strtok(inModifierText, " +\n"); token != NULL; token = strtok(NULL, " +\n")) {
+    for (char* token = strtok(inModifierText, Orvane_ModifierDelimiters); token != NULL;
+         token = strtok(NULL, Orvane_ModifierDelimiters)) {
         for (int i = 0; i < Orvane_HotKeyModifierCount; ++i) {
             if (strcmp(token, Orvane_HotKeyModifiers[i].Name) == 0) {
                 flags |= Orvane_HotKeyModifiers[i].Code;

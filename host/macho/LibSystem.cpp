@@ -7,6 +7,7 @@
 // plug-in that needs more fails to load, naming what it needs, rather than
 // calling a function of another shape.
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -87,6 +88,51 @@ void* stackGuard() {
     return gStackGuard;
 }
 
+// Darwin's struct stat (64-bit inodes, stat$INODE64 on x86_64), which
+// differs from glibc's in the width and the order of its fields.
+struct DarwinTimespec {
+    std::int64_t sec, nsec;
+};
+struct DarwinStat {
+    std::int32_t dev;
+    std::uint16_t mode, nlink;
+    std::uint64_t ino;
+    std::uint32_t uid, gid;
+    std::int32_t rdev;
+    DarwinTimespec atime, mtime, ctime, birthtime;
+    std::int64_t size, blocks;
+    std::int32_t blksize;
+    std::uint32_t flags, gen;
+    std::int32_t lspare;
+    std::int64_t qspare[2];
+};
+static_assert(sizeof(DarwinStat) == 144, "Darwin's struct stat is 144 bytes");
+
+// The Mac plug-in's stat(): the host's, its answer written in Darwin's layout.
+// The file-type bits of st_mode are the same on both systems.
+int darwinStat(const char* path, DarwinStat* out) {
+    struct ::stat info;
+    const int result = ::stat(path, &info);
+    if (result != 0) return result;
+    DarwinStat d = {};
+    d.dev = static_cast<std::int32_t>(info.st_dev);
+    d.mode = static_cast<std::uint16_t>(info.st_mode);
+    d.nlink = static_cast<std::uint16_t>(info.st_nlink);
+    d.ino = static_cast<std::uint64_t>(info.st_ino);
+    d.uid = info.st_uid;
+    d.gid = info.st_gid;
+    d.rdev = static_cast<std::int32_t>(info.st_rdev);
+    d.atime = {info.st_atim.tv_sec, info.st_atim.tv_nsec};
+    d.mtime = {info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+    d.ctime = {info.st_ctim.tv_sec, info.st_ctim.tv_nsec};
+    d.birthtime = d.ctime;
+    d.size = static_cast<std::int64_t>(info.st_size);
+    d.blocks = static_cast<std::int64_t>(info.st_blocks);
+    d.blksize = static_cast<std::int32_t>(info.st_blksize);
+    *out = d;
+    return 0;
+}
+
 // Lazy calls are bound at load, so the Mac's lazy binder is never called.
 void stubBinder() {
     std::fputs("orvane-macho: a lazy call reached dyld_stub_binder, but every import is bound at load\n", stderr);
@@ -104,6 +150,9 @@ bool listed(const char* const (&list)[N], const std::string& name) {
 
 void* resolveLibSystem(const std::string& machOName, std::string* why) {
     if (machOName == "dyld_stub_binder") return reinterpret_cast<void*>(&stubBinder);
+    // The 64-bit inode variant is the one every 64-bit Mac program calls;
+    // the one without the suffix is the same on arm64.
+    if (machOName == "_stat$INODE64" || machOName == "_stat") return reinterpret_cast<void*>(&darwinStat);
     if (machOName.empty() || machOName[0] != '_') {
         *why = "not a C name (no leading underscore)";
         return nullptr;

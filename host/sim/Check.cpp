@@ -1,164 +1,227 @@
-// --check: how the plug-in will read a setup file, entry by entry, with the
-// warnings a user can act on. It reads the file with the plug-in's own line
-// reader, space remover, field table and key translations (this library
-// links a copy of the plug-in's code), and at the end runs the plug-in's
-// own parser on the file and compares: if the explanation and the parser
-// ever disagree, the check says so and fails rather than mislead.
+// The setup-file check of orvane-sim --check and orvane-check: how the
+// plug-in will read a file, line by line, with every problem in it at once.
+// The reading is the plug-in's own (its reader and walk, linked from its
+// source), which hands over a note for each thing it meets; the log lines
+// shown are what the plug-in's own start-up read writes for the same file.
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 #include "Orvane_Internal.h"
 #include "Sim.h"
+#include "Travel.h"
 
 namespace orvane_sim {
 
 namespace {
 
-const char* const kDoorWords[Orvane_DoorCount] = {"missile door", "rocket door", "bomb door", "ramp door",
-                                                  "door 1",       "door 2",      "door 3"};
-
 std::string number(long long n) { return formatDecimal(static_cast<double>(n), 0); }
 
-struct Entry {
+// Tabs and the other bytes that show as nothing, or as something else, written out.
+std::string visible(const std::string& text) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char byte : text) {
+        const unsigned char c = static_cast<unsigned char>(byte);
+        if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\\') {
+            out += "\\\\";
+        } else if (c < 0x20 || c >= 0x7F) {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += byte;
+        }
+    }
+    return out;
+}
+
+// A note of the plug-in's, kept past the call that handed it over.
+struct Note {
+    Orvane_SetupNoteKind kind = Orvane_NoteEntry;
     int line = 0;
-    char section[Orvane_TextSize];
-    char field[Orvane_TextSize];
-    char value[Orvane_TextSize];
+    int column = 1;
+    bool applied = true;
+    int entry = -1;  // index into Checker::entries_
+    const Orvane_FieldRow* field = nullptr;
+    std::string text;
+    float seconds = 0.0f;
+    int code = 0;
+    Orvane_NoteLogging logging = Orvane_NotLogged;
+    std::string message;  // the plug-in's words for it
 };
 
-struct Slot {
-    int key = 0, modifiers = 0, active = 0;
-};
-
-struct Prediction {
-    int result = -1;
-    float transit[Orvane_DoorCount] = {};
-    bool transitGiven[Orvane_DoorCount] = {};
-    Slot slots[Orvane_DoorCount];
-    std::vector<std::string> parseLog;  // what Orvane_ParseSetupFile itself logs
+struct Entry {
+    int line;
+    bool applied;
+    std::string section, field, value;
 };
 
 class Checker {
 public:
-    Checker(std::FILE* out, double fps) : out_(out), fps_(fps) {}
+    Checker(std::FILE* out, double fps, const char* program) : out_(out), fps_(fps), program_(program) {}
 
     int run(const std::string& path) {
-        std::FILE* file = std::fopen(path.c_str(), "rb");
-        if (!file) {
-            std::fprintf(stderr, "orvane-sim: cannot read %s\n", path.c_str());
+        if (path.size() >= Orvane_PathSize) {
+            std::fprintf(stderr, "%s: the path %s is longer than the %d characters the plug-in takes\n", program_,
+                         path.c_str(), Orvane_PathSize - 1);
             return 2;
         }
+        const int result = Orvane_ReadSetupFile(path.c_str(), &Checker::onNote, this, 1);
+        if (result == 0) {
+            std::fprintf(stderr,
+                         "%s: cannot read %s: it is missing, cannot be opened or is not a regular file "
+                         "(the plug-in would log \"Orvane - No Orvane.ini file found, will use defaults\")\n",
+                         program_, path.c_str());
+            return 2;
+        }
+        const std::vector<std::string> log = pluginLog(path);
+
         print("How the plug-in reads this setup file:");
-        read(file);
-        std::fclose(file);
-        walk();
+        std::stable_sort(notes_.begin(), notes_.end(), [](const Note& a, const Note& b) { return a.line < b.line; });
+        for (const Note& n : notes_) explain(n);
         doorWarnings();
-        printNotes();
-        summary();
-        if (!crossCheck(path)) return 2;
+        print("The plug-in will log:");
+        for (const std::string& line : log) print("  " + visible(line));
+        doors();
         print(warnings_ == 0 ? "no warnings" : number(warnings_) + (warnings_ == 1 ? " warning" : " warnings"));
         return warnings_ == 0 ? 0 : 1;
     }
 
 private:
+    static void onNote(const Orvane_SetupNote* in, void* refcon) { static_cast<Checker*>(refcon)->keep(*in); }
+
+    void keep(const Orvane_SetupNote& in) {
+        Note n;
+        n.kind = in.Kind;
+        n.line = in.Line;
+        n.column = in.Column;
+        n.applied = in.Applied != 0;
+        n.field = in.Field;
+        n.text = in.Text;
+        n.seconds = in.Seconds;
+        n.code = in.Code;
+        if (in.Entry != nullptr) {
+            if (in.Entry != lastEntry_) {
+                entries_.push_back({in.Line, in.Applied != 0, in.Entry->Section, in.Entry->Field, in.Entry->Value});
+                lastEntry_ = in.Entry;
+            }
+            n.entry = static_cast<int>(entries_.size()) - 1;
+        }
+        char message[Orvane_NoteTextSize];
+        n.logging = Orvane_DescribeSetupNote(&in, message, sizeof(message));
+        n.message = message;
+        notes_.push_back(n);
+    }
+
+    // What the plug-in's own start-up read logs for this file.
+    std::vector<std::string> pluginLog(const std::string& path) {
+        orvane_host::Host host;
+        orvane_host::CurrentHost current(host);
+        std::snprintf(Orvane_PluginINIFile, sizeof(Orvane_PluginINIFile), "%s", path.c_str());
+        Orvane_GetSetupFileValues();
+        std::vector<std::string> lines;
+        const std::string& text = host.log.text();
+        for (std::size_t begin = 0; begin < text.size();) {
+            std::size_t end = text.find('\n', begin);
+            if (end == std::string::npos) end = text.size();
+            lines.push_back(text.substr(begin, end - begin));
+            begin = end + 1;
+        }
+        return lines;
+    }
+
     void print(const std::string& text) {
         std::fwrite(text.data(), 1, text.size(), out_);
         std::fputc('\n', out_);
     }
 
-    // Notes on lines are gathered through both phases and printed in line order.
-    void note(int line, const std::string& text) { notes_.push_back({line, text}); }
-
-    void warn(int line, const std::string& text) {
+    void warn(const std::string& where, const std::string& text) {
         ++warnings_;
-        note(line, "warning: " + (line > 0 ? "line " + number(line) + ": " : std::string()) + text);
+        print("warning: " + where + text);
     }
 
-    void printNotes() {
-        std::stable_sort(notes_.begin(), notes_.end(),
-                         [](const Note& a, const Note& b) { return (a.line == 0 ? 1 << 30 : a.line) < (b.line == 0 ? 1 << 30 : b.line); });
-        for (const Note& n : notes_) print(n.text);
+    static std::string at(const Note& n) {
+        return "line " + number(n.line) + (n.applied ? std::string(": ") : std::string(", not applied: "));
     }
 
-    // Phase 1, as the plug-in reads: one piece of at most 255 characters at
-    // a time, each piece a line of its own.
-    void read(std::FILE* file) {
-        char line[Orvane_TextSize];
-        char section[Orvane_TextSize] = "";
-        int physical = 1;
-        bool continuing = false;  // this piece continues a physical line
-        long column = 1;          // where this piece starts in its physical line
-        bool overflowWarned = false;
-        while (Orvane_fgets_multiplatform(line, sizeof(line), file) != nullptr) {
-            const int lineNo = physical;
-            std::size_t length = std::strlen(line);
-            const bool ended = length > 0 && (line[length - 1] == '\r' || line[length - 1] == '\n');
-            if (ended) ++physical;
-            if (continuing && !(ended && length == 1)) {
-                if (longWarned_ != lineNo) {
-                    warn(lineNo,
-                         "longer than 255 characters: the plug-in reads it as several lines of at most 255, "
-                         "each on its own");
-                    longWarned_ = lineNo;
-                }
-            }
-            const std::string where = column > 1 ? " (from character " + number(column) + ")" : "";
-            column = ended ? 1 : column + static_cast<long>(length);
-            continuing = !ended && length == Orvane_TextSize - 1;
-
-            for (char* p = line; *p != '\0'; ++p) *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
-            if (length > 0 && line[length - 1] == '\r') line[--length] = '\0';
-            if (length > 0 && line[length - 1] == '\n') line[--length] = '\0';
-
-            if (std::strchr(line, ';') != nullptr) {
-                const char* first = line;
-                while (*first == ' ' || *first == '\t') ++first;
-                if (*first != ';' && std::strchr(line, '=') != nullptr)
-                    warn(lineNo, "a setting with a ';' on its line: the whole line is a comment, the setting is ignored");
-                continue;
-            }
-            const char* bracket = std::strrchr(line, ']');
-            if (bracket != nullptr) {
-                const std::size_t end = static_cast<std::size_t>(bracket - line);
-                const std::size_t nameLength = end > 1 ? end - 1 : 0;
-                std::memcpy(section, line + 1, nameLength);
-                section[nameLength] = '\0';
-                char clean[Orvane_TextSize];
-                Orvane_RemoveSpaces(section, clean);
-                note(lineNo, "line " + number(lineNo) + ": section [" + std::string(clean) + "]");
-                continue;
-            }
-            const char* equals = std::strrchr(line, '=');
-            if (equals == nullptr) {
-                const char* p = line;
-                while (*p == ' ') ++p;
-                if (*p != '\0') warn(lineNo, "text" + where + " ignored: neither a setting ('='), a section (']') nor a comment (';')");
-                continue;
-            }
-            if (entries_.size() == Orvane_MaxIniEntries) {
-                if (!overflowWarned) {
-                    warn(lineNo, "more than 1024 settings: this one and every setting after it are ignored");
-                    prediction_.parseLog.push_back("Orvane - more than 1024 entries in Orvane.ini, the rest are ignored");
-                    overflowWarned = true;
-                }
-                continue;
-            }
-            char field[Orvane_TextSize];
-            char value[Orvane_TextSize];
-            const std::size_t fieldLength = static_cast<std::size_t>(equals - line);
-            std::memcpy(field, line, fieldLength);
-            field[fieldLength] = '\0';
-            std::strcpy(value, equals + 1);
-            Entry entry;
-            entry.line = lineNo;
-            Orvane_RemoveSpaces(section, entry.section);
-            Orvane_RemoveSpaces(field, entry.field);
-            Orvane_RemoveSpaces(value, entry.value);
-            entries_.push_back(entry);
+    void explain(const Note& n) {
+        switch (n.kind) {
+        case Orvane_NoteByteOrderMark:
+            print("line 1: begins with a UTF-8 byte order mark (EF BB BF), which the plug-in skips");
+            return;
+        case Orvane_NoteSection: print("line " + number(n.line) + ": section [" + visible(n.text) + "]"); return;
+        case Orvane_NoteIgnoredText:
+            warn("line " + number(n.line) + ": ",
+                 std::string("text") + (n.column > 1 ? " (from character " + number(n.column) + ")" : "") +
+                     " ignored: neither a setting ('='), a section (']') nor a comment (';')");
+            return;
+        case Orvane_NoteEntry: print(at(n) + entryText(n)); return;
+        case Orvane_NoteOutsideSection:
+            warn(at(n), visible(n.text) +
+                            " stands outside [CONFIG] (before any section line, after '[]', or under a section line "
+                            "that a ';' made a comment)" + stops(n));
+            return;
+        case Orvane_NoteInvalidSection:
+            warn(at(n), "[" + visible(n.text) + "] is not a valid section (only [CONFIG] is)" + stops(n));
+            return;
+        case Orvane_NoteInvalidField:
+            warn(at(n), visible(n.text) + " is not one of the " + number(Orvane_FieldCount) + " field names" + stops(n));
+            return;
+        default: break;
         }
+        // The rest are the plug-in's own log lines, in its words.
+        if (n.logging == Orvane_LoggedForSetting) {
+            warn(at(n), visible(n.message));
+        } else {
+            static const std::string kPrefix = "Orvane - ";
+            const bool prefixed = n.message.compare(0, kPrefix.size(), kPrefix) == 0;
+            warn("line " + number(n.line) + ": ", visible(prefixed ? n.message.substr(kPrefix.size()) : n.message));
+        }
+    }
+
+    // Where the walk ends: what is left unapplied.
+    std::string stops(const Note& n) const {
+        if (!n.applied) return "";
+        std::vector<int> after;
+        for (std::size_t j = static_cast<std::size_t>(n.entry) + 1; j < entries_.size(); ++j)
+            after.push_back(entries_[j].line);
+        std::string out = ": the plug-in stops reading here; this setting";
+        if (after.empty()) return out + " is not applied";
+        std::string lines;
+        for (std::size_t j = 0; j < after.size() && j < 8; ++j) lines += (j == 0 ? "" : ", ") + number(after[j]);
+        if (after.size() > 8) lines += ", ...";
+        return out + " and the " + number(static_cast<long long>(after.size())) +
+               (after.size() == 1 ? " setting" : " settings") + " after it (line" + (after.size() == 1 ? " " : "s ") +
+               lines + ") are not applied";
+    }
+
+    std::string entryText(const Note& n) const {
+        const Entry& e = entries_[static_cast<std::size_t>(n.entry)];
+        const std::string head = visible(e.field) + " = " + visible(e.value) + "  ->  " + doorLabel(n.field->Door);
+        switch (n.field->Kind) {
+        case Orvane_FieldTransitTime:
+            return head + " transit time " + formatDecimal(n.seconds, 6) + " s" +
+                   (n.seconds > 0.0f ? ", " + travel(n.seconds) : std::string());
+        case Orvane_FieldHotKey:
+            return head + " hotkey " + describeKeyCombination(static_cast<unsigned char>(n.code & 0xFF), 0);
+        case Orvane_FieldHotKeyModifiers: {
+            const std::string names = modifierNames(n.code);
+            return head + " modifiers " + (names.empty() ? std::string("none") : names);
+        }
+        }
+        return head;
+    }
+
+    static std::string modifierNames(int flags) {
+        std::string names;
+        for (int m = 0; m < Orvane_HotKeyModifierCount; ++m)
+            if (flags & Orvane_HotKeyModifiers[m].Code)
+                names += (names.empty() ? "" : "+") + std::string(Orvane_HotKeyModifiers[m].Name);
+        return names;
     }
 
     // With a frame rate, the real travel: measured on the plug-in's own step
@@ -179,194 +242,72 @@ private:
         return out;
     }
 
-    // Phase 2, the plug-in's walk: applies entries in order and stops at the first bad one.
-    void walk() {
-        for (std::size_t i = 0; i < entries_.size(); ++i) {
-            Entry& e = entries_[i];
-            const std::string head = "line " + number(e.line) + ": " + e.field + " = " + e.value;
-            const std::string rest = restOf(i);
-            if (e.section[0] == '\0') {
-                warn(e.line, std::string(e.field) + " stands before any [CONFIG] section (or after '[]'): the "
-                             "plug-in stops reading here without a word; this setting" + rest + " ignored");
-                prediction_.result = -1;
-                return;
-            }
-            if (std::strcmp(e.section, "CONFIG") != 0) {
-                warn(e.line, std::string("[") + e.section + "] is not a valid section (only [CONFIG] is): the plug-in "
-                             "stops reading here; this setting" + rest + " ignored");
-                prediction_.parseLog.push_back(std::string(e.section) + " is an invalid section name");
-                prediction_.result = 1;
-                return;
-            }
-            const Orvane_FieldRow* row = nullptr;
-            for (int f = 0; f < Orvane_FieldCount; ++f)
-                if (std::strcmp(e.field, Orvane_Fields[f].Name) == 0) row = &Orvane_Fields[f];
-            if (!row) {
-                std::string hint = std::strchr(e.field, '\t') ? " (it holds a tab, which is not removed as spaces are)" : "";
-                warn(e.line, std::string(e.field) + " is an unknown field" + hint + ": the plug-in stops reading here; "
-                             "this setting" + rest + " ignored");
-                prediction_.parseLog.push_back(std::string(e.field) + " is an invalid field");
-                prediction_.result = 2;
-                return;
-            }
-            const int door = row->Door;
-            const std::string who = kDoorWords[door];
-            switch (row->Kind) {
-            case Orvane_FieldTransitTime: {
-                const float t = static_cast<float>(std::atof(e.value));
-                prediction_.transit[door] = t;
-                prediction_.transitGiven[door] = true;
-                note(e.line, head + "  ->  " + who + " transit time " + formatDecimal(t, 6) + " s" +
-                      (t > 0.0f ? ", " + travel(t) : std::string()));
-                if (t == 0.0f) {
-                    warn(e.line, who + ": a transit time of 0" +
-                                     (std::strcmp(e.value, "0") == 0 ? std::string() : " ('" + std::string(e.value) + "' reads as 0)") +
-                                     ": the door can never move");
-                } else if (t < 0.0f) {
-                    long frames = std::lround(-static_cast<double>(t));
-                    if (frames < 1) frames = 1;
-                    warn(e.line, who + ": a negative transit time: the simulator reads a negative interval as a "
-                                       "number of frames, so the door takes a step every " + number(frames) +
-                                       (frames == 1 ? " frame" : " frames") + " whatever the frame rate");
-                }
-                break;
-            }
-            case Orvane_FieldHotKey: {
-                char copy[Orvane_TextSize];
-                std::strcpy(copy, e.value);
-                const int key = Orvane_TranslateHotKey(copy);
-                prediction_.slots[door].key = key;
-                prediction_.slots[door].active = 1;
-                note(e.line, head + "  ->  " + who + " hotkey " + describeKeyCombination(static_cast<unsigned char>(key & 0xFF), 0));
-                if (key == 0)
-                    warn(e.line, "'" + std::string(e.value) + "' is not a key name: the " + who +
-                                     " hotkey is registered as key 0, which no key produces");
-                break;
-            }
-            case Orvane_FieldHotKeyModifiers: {
-                char copy[Orvane_TextSize];
-                std::strcpy(copy, e.value);
-                const int flags = Orvane_TranslateHotKeyModifier(copy);
-                prediction_.slots[door].modifiers = flags;
-                std::string names;
-                for (int m = 0; m < Orvane_HotKeyModifierCount; ++m)
-                    if (flags & Orvane_HotKeyModifiers[m].Code) names += (names.empty() ? "" : "+") + std::string(Orvane_HotKeyModifiers[m].Name);
-                note(e.line, head + "  ->  " + who + " modifiers " + (names.empty() ? std::string("none") : names));
-                std::strcpy(copy, e.value);
-                for (char* token = std::strtok(copy, " +\n"); token != nullptr; token = std::strtok(nullptr, " +\n")) {
-                    bool known = false;
-                    for (int m = 0; m < Orvane_HotKeyModifierCount; ++m)
-                        known = known || std::strcmp(token, Orvane_HotKeyModifiers[m].Name) == 0;
-                    if (!known)
-                        warn(e.line, "'" + std::string(token) +
-                                         "' is not a modifier name (SHIFT, ALT, CONTROL, DOWN, UP): it adds nothing");
-                }
-                break;
-            }
-            }
-        }
-        prediction_.result = -1;
+    bool transitGiven(int door) const {
+        for (const Note& n : notes_)
+            if (n.kind == Orvane_NoteEntry && n.applied && n.field->Kind == Orvane_FieldTransitTime &&
+                n.field->Door == door)
+                return true;
+        return false;
     }
 
-    std::string restOf(std::size_t index) const {
-        std::string lines;
-        const std::size_t after = entries_.size() - index - 1;
-        if (after == 0) return " is";
-        for (std::size_t j = index + 1; j < entries_.size() && j < index + 9; ++j)
-            lines += (lines.empty() ? "" : ", ") + number(entries_[j].line);
-        if (after > 8) lines += ", ...";
-        return " and the " + number(static_cast<long long>(after)) + (after == 1 ? " setting" : " settings") +
-               " after it (line" + (after == 1 ? " " : "s ") + lines + ") are";
-    }
-
+    // From what the plug-in's slots hold after the read.
     void doorWarnings() {
         for (int d = 0; d < Orvane_DoorCount; ++d) {
-            const Slot& s = prediction_.slots[d];
-            if (!s.active && s.modifiers != 0)
-                warn(0, std::string(kDoorWords[d]) + " has modifiers but no hotkey: they have no effect");
-            if (s.active && !prediction_.transitGiven[d])
-                warn(0, std::string(kDoorWords[d]) + " has a hotkey but no transit time: it can never move");
+            Orvane_Hotkey& s = Orvane_Hotkeys[d];
+            if (!s.GetHotKeyActive() && s.GetHotKeyModifier() != 0)
+                warn("", std::string(doorLabel(d)) + " has modifiers but no hotkey: they have no effect");
+            if (s.GetHotKeyActive() && !transitGiven(d))
+                warn("", std::string(doorLabel(d)) + " has a hotkey but no transit time: it can never move");
         }
+        // A key of 0 is a name that is not a key, noted where it stands.
         for (int a = 0; a < Orvane_DoorCount; ++a)
             for (int b = a + 1; b < Orvane_DoorCount; ++b) {
-                const Slot& x = prediction_.slots[a];
-                const Slot& y = prediction_.slots[b];
-                if (x.active && y.active && (x.key & 0xFF) == (y.key & 0xFF) && x.modifiers == y.modifiers)
-                    warn(0, std::string(kDoorWords[a]) + " and " + kDoorWords[b] + " share the hotkey " +
-                                describeKeyCombination(static_cast<unsigned char>(x.key & 0xFF), x.modifiers) +
-                                ": one press moves both");
+                Orvane_Hotkey& x = Orvane_Hotkeys[a];
+                Orvane_Hotkey& y = Orvane_Hotkeys[b];
+                const int key = x.GetHotKey() & 0xFF;
+                if (x.GetHotKeyActive() && y.GetHotKeyActive() && key != 0 && key == (y.GetHotKey() & 0xFF) &&
+                    x.GetHotKeyModifier() == y.GetHotKeyModifier())
+                    warn("", std::string(doorLabel(a)) + " and " + doorLabel(b) + " share the hotkey " +
+                                 describeKeyCombination(static_cast<unsigned char>(key), x.GetHotKeyModifier()) +
+                                 ": one press moves both");
             }
     }
 
-    void summary() {
-        print("The plug-in will log:");
-        print("  Orvane - parsing setup file");
-        for (const std::string& line : prediction_.parseLog) print("  " + line);
-        if (prediction_.result == 1) print("  Parse Error in Section Name");
-        if (prediction_.result == 2) print("  Parse Error in Config data");
-        if (prediction_.result == -1) print("  Orvane - parsing successful");
+    void doors() {
         print("Doors:");
         for (int d = 0; d < Orvane_DoorCount; ++d) {
-            const Slot& s = prediction_.slots[d];
-            const float t = prediction_.transit[d];
-            std::string line = std::string("  ") + kDoorWords[d] + ": ";
+            Orvane_Hotkey& s = Orvane_Hotkeys[d];
+            const float t = *Orvane_Doors[d].TransitTime;
+            std::string line = std::string("  ") + doorLabel(d) + ": ";
             line += t == 0.0f ? std::string("never moves") : "transit time " + formatDecimal(t, 6) + " s, " + travel(t);
-            line += s.active ? ", hotkey " + describeKeyCombination(static_cast<unsigned char>(s.key & 0xFF), s.modifiers)
-                             : std::string(", no hotkey");
+            line += s.GetHotKeyActive()
+                        ? ", hotkey " + describeKeyCombination(static_cast<unsigned char>(s.GetHotKey() & 0xFF),
+                                                               s.GetHotKeyModifier())
+                        : std::string(", no hotkey");
             print(line);
         }
         print("X-Plane commands, for its keyboard and joystick settings (every door has them, hotkey or not):");
         for (int d = 0; d < Orvane_DoorCount; ++d) {
-            std::string line = std::string("  ") + kDoorWords[d] + ":";
+            std::string line = std::string("  ") + doorLabel(d) + ":";
             for (int c = 0; c < Orvane_CommandCount; ++c)
                 if (Orvane_Commands[c].Door == d) line += std::string(" ") + Orvane_Commands[c].Name;
             print(line);
         }
     }
 
-    // The plug-in's own parser on the same file must agree with the above.
-    bool crossCheck(const std::string& path) {
-        orvane_host::Host host;
-        orvane_host::CurrentHost current(host);
-        for (int d = 0; d < Orvane_DoorCount; ++d) *Orvane_Doors[d].TransitTime = 0.0f;
-        const int result = Orvane_ParseSetupFile(path.c_str());
-        std::vector<std::string> problems;
-        if (result != prediction_.result)
-            problems.push_back("result " + number(result) + ", explained as " + number(prediction_.result));
-        for (int d = 0; d < Orvane_DoorCount; ++d) {
-            const float t = *Orvane_Doors[d].TransitTime;
-            if (std::memcmp(&t, &prediction_.transit[d], sizeof t) != 0)
-                problems.push_back(std::string(kDoorWords[d]) + " transit time " + formatDecimal(t, 6));
-            const Slot& s = prediction_.slots[d];
-            if (Orvane_Hotkeys[d].GetHotKey() != s.key || Orvane_Hotkeys[d].GetHotKeyModifier() != s.modifiers ||
-                (Orvane_Hotkeys[d].GetHotKeyActive() != 0) != (s.active != 0))
-                problems.push_back(std::string(kDoorWords[d]) + " hotkey slot");
-        }
-        std::string expectedLog;
-        for (const std::string& line : prediction_.parseLog) expectedLog += line + "\n";
-        if (host.log.text() != expectedLog) problems.push_back("log " + host.log.text());
-        if (problems.empty()) return true;
-        for (const std::string& p : problems) print("internal error: the plug-in's parser disagrees: " + p);
-        return false;
-    }
-
-    struct Note {
-        int line;
-        std::string text;
-    };
-    std::vector<Note> notes_;
     std::FILE* out_;
     double fps_;
+    const char* program_;
+    std::vector<Note> notes_;
     std::vector<Entry> entries_;
-    Prediction prediction_;
+    const Orvane_IniEntry* lastEntry_ = nullptr;
     int warnings_ = 0;
-    int longWarned_ = 0;
 };
 
 }  // namespace
 
-int checkSetupFile(const std::string& path, double fps, std::FILE* out) {
-    Checker checker(out, fps);
+int checkSetupFile(const std::string& path, double fps, std::FILE* out, const char* program) {
+    Checker checker(out, fps, program);
     const int status = checker.run(path);
     std::fflush(out);
     return status;

@@ -3,20 +3,10 @@
 #include <vector>
 
 #include "Format.h"
+#include "Numbers.h"
 #include "Orvane_Internal.h"
 
 namespace orvane_sim {
-
-namespace {
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-}  // namespace
 
 bool parseKeyCombination(const std::string& text, unsigned char* key, int* flags, std::string* error) {
     std::vector<std::string> names;
@@ -40,7 +30,7 @@ bool parseKeyCombination(const std::string& text, unsigned char* key, int* flags
     }
     const std::string& last = names.back();
     if (last.size() == 4 && last[0] == '0' && (last[1] == 'x' || last[1] == 'X')) {
-        const int high = hexDigit(last[2]), low = hexDigit(last[3]);
+        const int high = hexValue(last[2]), low = hexValue(last[3]);
         if (high < 0 || low < 0) {
             *error = "two hex digits in the key code 0xNN, not '" + last + "'";
             return false;

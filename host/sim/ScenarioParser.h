@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Numbers.h"
 #include "Scenario.h"
 
 namespace orvane_sim {
@@ -42,10 +43,6 @@ private:
     int line_ = 0;
     ParseError* error_ = nullptr;
 };
-
-// Numbers as a scenario writes them. A whole number must fit in 64 bits.
-bool parseNumber(const std::string& text, double* out);
-bool parseInteger(const std::string& text, long long* out);
 
 }  // namespace orvane_sim
 

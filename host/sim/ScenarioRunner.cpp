@@ -116,7 +116,7 @@ std::string ScenarioRunner::modeLine() const {
 
 int ScenarioRunner::run(const std::vector<Command>& commands) {
     if (setupFileName_.empty())
-        setupFileName_ = session_.folder().hasAuthorsSetupFile() ? "Orvane.ini, as the simulator folder holds it" : "none";
+        setupFileName_ = options().simFolder.empty() ? "none" : "what the simulator folder holds";
     say(modeLine());
     std::string error;
     if (!session_.folder().ok()) {

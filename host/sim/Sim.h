@@ -29,11 +29,12 @@ namespace orvane_sim {
 using orvane_host::formatDecimal;
 using orvane_host::formatSeconds;
 
-// Explains how the plug-in will read a setup file, entry by entry. fps > 0
-// adds the travel times at that frame rate. Returns 0 without warnings,
-// 1 with warnings, 2 when the file cannot be read or the explanation
-// disagrees with the plug-in's own parser.
-int checkSetupFile(const std::string& path, double fps, std::FILE* out);
+// Explains how the plug-in will read a setup file, line by line, with every
+// problem in it and the log lines the plug-in will write. fps > 0 adds the
+// travel times at that frame rate. Returns 0 without warnings, 1 with
+// warnings, 2 when the plug-in could not read the file (the message, on
+// stderr, begins with `program`).
+int checkSetupFile(const std::string& path, double fps, std::FILE* out, const char* program = "orvane-sim");
 
 }  // namespace orvane_sim
 

@@ -319,7 +319,7 @@ TEST(LibSystem, DarwinNamesMapToTheHostsOwnOrAreRefusedWithAReason) {
         {"___stack_chk_fail", "__stack_chk_fail", nullptr},
         {"___strcpy_chk", "__strcpy_chk", nullptr},
         {"___stdoutp", "stdout", nullptr},
-        {"_stat$INODE64", nullptr, "Darwin's variant $INODE64 of stat has no counterpart here"},
+        {"_fstat$INODE64", nullptr, "Darwin's variant $INODE64 of fstat has no counterpart here"},
         {"__DefaultRuneLocale", nullptr, "Darwin's table of character classes"},
         {"___cxa_atexit", nullptr, "static destructors"},
         {"_memset_pattern16", nullptr, "not among the C library's functions that mean the same"},
@@ -341,6 +341,38 @@ TEST(LibSystem, DarwinNamesMapToTheHostsOwnOrAreRefusedWithAReason) {
     ASSERT_NE(guard, nullptr);
     EXPECT_NE(guard[0], 0u);
     EXPECT_NE(orvane_macho::resolveLibSystem("dyld_stub_binder", &why), nullptr);
+}
+
+// stat() answers in Darwin's layout, which is not glibc's: st_mode is 16 bits
+// at offset 4, st_size 64 bits at offset 96, of 144 bytes.
+TEST(LibSystem, StatWritesDarwinsLayout) {
+    using DarwinStatFn = int (*)(const char*, void*);
+    std::string why;
+    for (const char* name : {"_stat$INODE64", "_stat"}) {
+        SCOPED_TRACE(name);
+        auto fn = reinterpret_cast<DarwinStatFn>(orvane_macho::resolveLibSystem(name, &why));
+        ASSERT_NE(fn, nullptr) << why;
+        char path[] = "/tmp/orvane-macho-stat-XXXXXX";
+        const int fd = mkstemp(path);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(write(fd, "12345", 5), 5);
+        close(fd);
+        unsigned char buffer[160];
+        std::memset(buffer, 0xAA, sizeof buffer);
+        ASSERT_EQ(fn(path, buffer), 0);
+        std::uint16_t mode;
+        std::int64_t size;
+        std::memcpy(&mode, buffer + 4, sizeof mode);
+        std::memcpy(&size, buffer + 96, sizeof size);
+        EXPECT_EQ(mode & 0170000, 0100000) << "a regular file";
+        EXPECT_EQ(size, 5);
+        EXPECT_EQ(buffer[144], 0xAA) << "wrote past Darwin's 144 bytes";
+        ASSERT_EQ(fn("/tmp", buffer), 0);
+        std::memcpy(&mode, buffer + 4, sizeof mode);
+        EXPECT_EQ(mode & 0170000, 0040000) << "a folder";
+        EXPECT_NE(fn("/no/such/file", buffer), 0);
+        unlink(path);
+    }
 }
 
 TEST(LibSystem, EveryNameOfTheLibSystemStubResolvesHere) {

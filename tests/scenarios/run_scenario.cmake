@@ -1,10 +1,11 @@
 cmake_minimum_required(VERSION 3.20)
-# Runs one scenario, one --check or one scenario with a mistake in it, and
+# Runs one scenario, one --check (or orvane-check, MODE=check-tool with the
+# program as PLUGIN) or one scenario with a mistake in it, and
 # compares what it printed and how it exited with the expected file: the
 # transcript (for a mistake: what went to standard error), then a last line
 # "-- exit status N" that this script adds.
 #
-#   -DMODE=scenario|check|mistake -DSIM=... [-DWINE=...] -DINPUT=file
+#   -DMODE=scenario|check|check-tool|mistake -DSIM=... [-DWINE=...] -DINPUT=file
 #   [-DPLUGIN=file.xpl -DPLATFORM=lin|win|mac] [-DSIM_ARGS="flags"] -DEXPECTED=file -DOUTPUT=file
 #   [-DPATH_FORM=mac]
 #
@@ -26,6 +27,9 @@ file(MAKE_DIRECTORY ${_dir})
 
 if(MODE STREQUAL "check")
     set(_args --check ${_input_name})
+elseif(MODE STREQUAL "check-tool")
+    set(SIM ${PLUGIN})
+    set(_args ${_input_name})
 elseif(MODE STREQUAL "mistake")
     set(_args --plugin ${PLUGIN} ${_input_name})
 else()
@@ -42,6 +46,11 @@ else()
 endif()
 
 separate_arguments(_wrapper UNIX_COMMAND "$ENV{ORVANE_SCENARIO_WRAPPER}")
+if(MODE STREQUAL "check-tool")
+    # Valgrind cannot follow malloc inside a statically linked C library and
+    # reports glibc's own start-up; the same code runs under it as --check.
+    set(_wrapper "")
+endif()
 execute_process(COMMAND ${_wrapper} ${WINE} ${SIM} ${_args}
                 WORKING_DIRECTORY ${_input_dir}
                 OUTPUT_VARIABLE _stdout

@@ -28,7 +28,7 @@ const std::string kNotFound = "Orvane - No Orvane.ini file found, will use defau
 // Every transit time holds this before the parse.
 constexpr float kEarlier = 7.25f;
 
-enum class Kind { File, Directory, Unreadable };
+enum class Kind { File, Directory, Unreadable, Fifo, Device, Sparse };
 
 struct Time {
     int door;
@@ -61,6 +61,30 @@ HostileCase BadSection(const std::string& name, const std::string& content, cons
 
 HostileCase NotReadable(const std::string& name, Kind kind) { return {name, kind, "", 0, kStart + kNotFound, {}}; }
 
+HostileCase Logging(HostileCase c, const std::string& lines) {
+    c.log.insert(kStart.size(), lines);
+    return c;
+}
+
+std::string Line(int line, const std::string& text) {
+    return "Orvane - Orvane.ini line " + std::to_string(line) + ": " + text + "\n";
+}
+
+const std::string kLongLine =
+    "longer than 255 characters, so it is read as pieces of 255, each a line of its own; keep each setting on a "
+    "line of at most 255 characters";
+const std::string kTooLarge = "Orvane - Orvane.ini is larger than 4 MiB, only its first 4 MiB are read\n";
+const size_t k4MiB = 4 * 1024 * 1024;
+
+// Comment lines of 64 bytes from the end of `head` up to `size` bytes, then `tail`.
+std::string CommentsUpTo(const std::string& head, size_t size, const std::string& tail) {
+    std::string text = head;
+    const std::string comment = "; " + std::string(61, '-') + "\n";
+    while (text.size() + comment.size() <= size - tail.size()) text += comment;
+    text += std::string(size - tail.size() - text.size(), ' ');
+    return text + tail;
+}
+
 std::string PadTo(std::string text, size_t length) {
     text.resize(length, ' ');
     return text;
@@ -77,37 +101,70 @@ const size_t k100KB = 100 * 1024;  // 401 pieces of 255 and one of 145
 std::vector<HostileCase> Cases() {
     return {
         Success("OnlyCarriageReturns", std::string(4096, '\r')),
-        Success("AllByteValuesOnce", AllByteValues()),
+        Logging(Success("AllByteValuesOnce", AllByteValues()),
+                Line(3, "a ';' makes the whole line a comment, so its setting is not applied; put a comment on a line "
+                        "of its own")),
 
         // A long line comes in pieces of 255 characters, each a line of its own.
-        Success("LineOf100KBThenAnEntry", "[CONFIG]\n" + std::string(k100KB, 'X') + "\nDOOR2TRANSITTIME = 2\n",
-                {{kDoor2, 2}}),
-        Success("LineOf100KBEndingInAnEntry", "[CONFIG]\n" + std::string(k100KB, ' ') + "DOOR1TRANSITTIME=1.5\n",
-                {{kDoor1, 1.5f}}),
-        BadField("LineOf100KBOfEquals", "[CONFIG]\n" + std::string(k100KB, '='), std::string(254, '=')),
+        Success("LineOf100KBThenAnEntry", "[CONFIG]\n" + std::string(k100KB, 'X') + "\nDOOR2TRANSITTIME = 0.2\n",
+                {{kDoor2, 0.2f}}),
+        Logging(Success("LineOf100KBEndingInAnEntry",
+                        "[CONFIG]\n" + std::string(k100KB, ' ') + "DOOR1TRANSITTIME=0.5\n", {{kDoor1, 0.5f}}),
+                Line(2, kLongLine)),
+        Logging(BadField("LineOf100KBOfEquals", "[CONFIG]\n" + std::string(k100KB, '='), std::string(254, '=')),
+                Line(2, kLongLine)),
 
         // For the parser a line ends at its first NUL.
         Success("OnlyNuls", std::string(1000, '\0')),
-        Success("NulInsideSectionName", "[CON\0FIG]\nDOOR1TRANSITTIME = 1\n"s),
-        Success("NulInsideFieldName", "[CONFIG]\nDOOR1\0TRANSITTIME = 1\nDOOR2TRANSITTIME = 2\n"s, {{kDoor2, 2}}),
-        Success("NulAtLineStart", "[CONFIG]\n\0DOOR1TRANSITTIME = 1\nDOOR2TRANSITTIME = 2\n"s, {{kDoor2, 2}}),
+        // "[CON" is no section line, so the entry stands outside any section.
+        {"NulInsideSectionName", Kind::File, "[CON\0FIG]\nDOOR1TRANSITTIME = 0.1\n"s, 1,
+         kStart + "Orvane - DOOR1TRANSITTIME on line 2 stands outside [CONFIG], the rest of Orvane.ini is ignored\n" +
+             "Parse Error in Section Name\n",
+         {}},
+        Success("NulInsideFieldName", "[CONFIG]\nDOOR1\0TRANSITTIME = 0.1\nDOOR2TRANSITTIME = 0.2\n"s,
+                {{kDoor2, 0.2f}}),
+        Success("NulAtLineStart", "[CONFIG]\n\0DOOR1TRANSITTIME = 0.1\nDOOR2TRANSITTIME = 0.2\n"s, {{kDoor2, 0.2f}}),
 
         // The 302-character line "[SSS...S]" is "[" and 254 S, then 46 S and "]".
-        BadSection("SectionNameOf300Characters", "[" + std::string(300, 'S') + "]\nDOOR1TRANSITTIME = 1\n",
-                   std::string(45, 'S')),
-        BadSection("SectionNameOf253Characters", "[" + std::string(253, 'S') + "]\nDOOR1TRANSITTIME = 1\n",
+        Logging(BadSection("SectionNameOf300Characters", "[" + std::string(300, 'S') + "]\nDOOR1TRANSITTIME = 0.1\n",
+                           std::string(45, 'S')),
+                Line(1, kLongLine)),
+        BadSection("SectionNameOf253Characters", "[" + std::string(253, 'S') + "]\nDOOR1TRANSITTIME = 0.1\n",
                    std::string(253, 'S')),
 
         // '=' as the 255th character ends the first piece: the value is empty
         // and the rest of the line is a piece without '='.
-        Success("EqualsAs255thCharacter", "[CONFIG]\n" + PadTo("DOOR1TRANSITTIME", 254) + "=2.5\n", {{kDoor1, 0}}),
-        BadField("EqualsAs255thCharacterAfterALongName", "[CONFIG]\n" + std::string(254, 'X') + "=1\n",
-                 std::string(254, 'X')),
-        BadField("EqualsAs256thCharacter", "[CONFIG]\n" + PadTo("DOOR1TRANSITTIME", 255) + "=2.5\n", ""),
+        Logging(Success("EqualsAs255thCharacter", "[CONFIG]\n" + PadTo("DOOR1TRANSITTIME", 254) + "=2.5\n",
+                        {{kDoor1, 0}}),
+                Line(2, kLongLine) +
+                    Line(2, "no number after '=', the transit time is 0 and the door never moves")),
+        Logging(BadField("EqualsAs255thCharacterAfterALongName", "[CONFIG]\n" + std::string(254, 'X') + "=1\n",
+                         std::string(254, 'X')),
+                Line(2, kLongLine)),
+        Logging(BadField("EqualsAs256thCharacter", "[CONFIG]\n" + PadTo("DOOR1TRANSITTIME", 255) + "=2.5\n", ""),
+                Line(2, kLongLine)),
 
-        // A folder opens on some systems, but its first read fails.
+        // Reading stops after 4 MiB; a file of exactly 4 MiB is read to its end.
+        Success("ExactlyFourMiB",
+                CommentsUpTo("[CONFIG]\nDOOR1TRANSITTIME = 0.1\n", k4MiB, "DOOR2TRANSITTIME = 0.2\n"),
+                {{kDoor1, 0.1f}, {kDoor2, 0.2f}}),
+        Logging(Success("MoreThanFourMiB",
+                        CommentsUpTo("[CONFIG]\nDOOR1TRANSITTIME = 0.1\n", k4MiB, "") + "DOOR2TRANSITTIME = 0.2\n",
+                        {{kDoor1, 0.1f}}),
+                kTooLarge),
+        // The line across the limit is cut there: "DOOR2TRANS" is no setting.
+        Logging(Success("LineAcrossTheFourMiBLimit",
+                        CommentsUpTo("[CONFIG]\nDOOR1TRANSITTIME = 0.1\n", k4MiB - 10, "") + "DOOR2TRANSITTIME = 0.2\n",
+                        {{kDoor1, 0.1f}}),
+                kTooLarge),
+        {"SparseGigabyteOfNuls", Kind::Sparse, "", -1, kStart + kTooLarge + kSuccess, {}},
+
+        // Only a regular file is read: a folder may open and fail at its first
+        // read, a FIFO waits for a writer, a device never ends.
         NotReadable("PathNamesADirectory", Kind::Directory),
         NotReadable("UnreadableFile", Kind::Unreadable),
+        NotReadable("Fifo", Kind::Fifo),
+        NotReadable("DeviceThatNeverEnds", Kind::Device),
     };
 }
 
@@ -136,6 +193,12 @@ protected:
         switch (c.kind) {
         case Kind::File: writeSetupFile(c.content); break;
         case Kind::Directory: std::filesystem::create_directory(setupFilePath()); break;
+        case Kind::Fifo: ASSERT_EQ(mkfifo(setupFilePath().c_str(), 0644), 0); break;
+        case Kind::Device: std::filesystem::create_symlink("/dev/zero", setupFilePath()); break;
+        case Kind::Sparse:
+            writeSetupFile("");
+            ASSERT_EQ(truncate(setupFilePath().c_str(), 1L << 30), 0);
+            break;
         case Kind::Unreadable:
             writeSetupFile("[CONFIG]\nDOOR1TRANSITTIME = 1\nDOOR1HOTKEY = F1\n");
             ASSERT_EQ(chmod(setupFilePath().c_str(), 0), 0);

@@ -177,7 +177,7 @@ TEST_F(PluginPathTest, TheSetupFileIsTheOneInThePluginsFolderOrAboveItsPlatformF
         {"Resources/plugins/Orvane/lin_x64x/Orvane.xpl", "Resources/plugins/Orvane/lin_x64x/Orvane.ini"},
     };
     // Another setup file where the plug-in used to look: never read here.
-    writeFile("Resources/plugins/Orvane/Orvane.ini", "[CONFIG]\nDOOR1TRANSITTIME = 9\n");
+    writeFile("Resources/plugins/Orvane/Orvane.ini", "[CONFIG]\nDOOR1TRANSITTIME = 0.9\n");
     for (const Case& c : cases) {
         ResetPluginToLoadState();
         host.log.clear();
@@ -186,7 +186,7 @@ TEST_F(PluginPathTest, TheSetupFileIsTheOneInThePluginsFolderOrAboveItsPlatformF
         if (!usual) writeFile(c.setupFile, "[CONFIG]\nDOOR1TRANSITTIME = 0.5\n");
         startPlugin();
         EXPECT_EQ(std::string(Orvane_PluginINIFile), simFolder() + c.setupFile) << c.xpl;
-        EXPECT_FLOAT_EQ(Orvane_Door1TransitTime, usual ? 9.0f : 0.5f) << c.xpl;
+        EXPECT_FLOAT_EQ(Orvane_Door1TransitTime, usual ? 0.9f : 0.5f) << c.xpl;
         EXPECT_EQ(log(), "Orvane - setup file " + simFolder() + c.setupFile +
                              "\nOrvane - parsing setup file\nOrvane - parsing successful\n")
             << c.xpl;

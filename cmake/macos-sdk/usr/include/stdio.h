@@ -21,6 +21,7 @@ int fclose(FILE* stream);
 int fgetc(FILE* stream);
 int ungetc(int c, FILE* stream);
 int ferror(FILE* stream);
+void rewind(FILE* stream);
 int snprintf(char* __restrict out, size_t size, const char* __restrict format, ...)
     __attribute__((__format__(__printf__, 3, 4)));
 

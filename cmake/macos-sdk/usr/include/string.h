@@ -15,9 +15,12 @@ void* memset(void* to, int byte, size_t size);
 char* strcat(char* __restrict to, const char* __restrict from);
 char* strchr(const char* text, int c);
 int strcmp(const char* a, const char* b);
+size_t strcspn(const char* text, const char* reject);
+int strncmp(const char* a, const char* b, size_t size);
 char* strcpy(char* __restrict to, const char* __restrict from);
 size_t strlen(const char* text);
 char* strrchr(const char* text, int c);
+size_t strspn(const char* text, const char* accept);
 char* strtok(char* __restrict text, const char* __restrict separators);
 
 #ifdef __cplusplus

@@ -1,0 +1,18 @@
+// Numbers as a scenario or a command line writes them: decimal only (no
+// "nan", "inf" or hexadecimal fractions, which strtod would take), and whole
+// numbers that fit in 64 bits, decimal or 0x hexadecimal.
+#ifndef ORVANE_SIM_NUMBERS_H
+#define ORVANE_SIM_NUMBERS_H
+
+#include <string>
+
+namespace orvane_sim {
+
+bool parseNumber(const std::string& text, double* out);
+bool parseInteger(const std::string& text, long long* out);
+// The value of a hex digit, or -1.
+int hexValue(char c);
+
+}  // namespace orvane_sim
+
+#endif  // ORVANE_SIM_NUMBERS_H
