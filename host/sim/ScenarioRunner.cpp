@@ -1,6 +1,7 @@
 #include "ScenarioRunner.h"
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 
@@ -8,6 +9,7 @@
 #include "Files.h"
 #include "Format.h"
 #include "Keys.h"
+#include "Locale.h"
 #include "ScenarioParser.h"
 
 namespace orvane_sim {
@@ -726,6 +728,14 @@ bool runShow(ScenarioRunner& r, const Command& c) {
             r.say("  flight loop #" + formatInteger(loop.number) + ": " + h.loops.describeDue(loop) + ", " +
                   formatInteger(loop.calls) + " calls");
     }
+    return true;
+}
+
+bool runLocale(ScenarioRunner& r, const Command& c) {
+    std::string error;
+    if (!setProcessLocale(c.flag, &error)) return r.fatal(error);
+    r.echo(std::string("locale: ") + (c.flag ? "German, Latin-1 letters" : "C") + ", decimal point '" +
+           std::localeconv()->decimal_point + "'");
     return true;
 }
 

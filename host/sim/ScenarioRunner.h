@@ -132,6 +132,7 @@ bool runSet(ScenarioRunner& r, const Command& c);
 bool runExpect(ScenarioRunner& r, const Command& c);
 bool runShow(ScenarioRunner& r, const Command& c);
 bool runTimeline(ScenarioRunner& r, const Command& c);
+bool runLocale(ScenarioRunner& r, const Command& c);
 
 }  // namespace orvane_sim
 

@@ -76,6 +76,7 @@ bool parseIniLineEnd(P& p, const Tokens& t, Command&) {
 bool parseSystemPath(P& p, const Tokens& t, Command& c) { return onOff(p, t, c, "long", "normal"); }
 bool parsePresence(P& p, const Tokens& t, Command& c) { return onOff(p, t, c, "present", "absent"); }
 bool parseTimeline(P& p, const Tokens& t, Command& c) { return onOff(p, t, c, "on", "off"); }
+bool parseLocale(P& p, const Tokens& t, Command& c) { return onOff(p, t, c, "decimal-comma", "C"); }
 
 bool parseFps(P& p, const Tokens& t, Command& c) {
     if (!parseNumber(P::word(t, 1), &c.number) || !(c.number > 0.0) || c.number > 100000.0)
@@ -335,6 +336,9 @@ const Verb kVerbs[] = {
      K::Plain, parseExpect, runExpect},
     {"show", "doors | hotkeys | commands | loops | datarefs | editor | tool", "print the current state", K::Plain,
      parseShow, runShow},
+    {"locale", "decimal-comma | C",
+     "the C library's locale, which the plug-in shares: a German one (decimal comma, Latin-1 letters), or C",
+     K::Plain, parseLocale, runLocale},
     {"timeline", "on | off", "print each door's movements as they happen, from here", K::Plain, parseTimeline,
      runTimeline},
     {"repeat", "N", "run the lines up to the matching end N times (they are not echoed)", K::Repeat, parseRepeat,
