@@ -15,28 +15,13 @@
 
 namespace {
 
-const char kUsage[] =
+const char kUsageHead[] =
     "usage: orvane-sim --plugin FILE.xpl [options] SCENARIO.scn\n"
     "       orvane-sim --check Orvane.ini [--fps N | --exact]\n"
     "\n"
-    "Loads the plug-in as the simulator does and plays the scenario against it.\n"
-    "  --plugin FILE.xpl  the plug-in to load (lin.xpl, win.xpl or an installed Orvane.xpl); it is copied into\n"
-    "                     the simulator folder as X-Plane has it, Resources/plugins/Orvane/<platform>_x64/Orvane.xpl\n"
-    "  --plugin-folder NAME  install it as Resources/plugins/NAME/<platform>_x64/NAME.xpl\n"
-    "  --aircraft NAME    install it with an aircraft: Aircraft/NAME/plugins/FOLDER/...\n"
-    "  --plugin-layout x64|64|flat  <platform>_x64/FOLDER.xpl (default), 64/<platform>.xpl or <platform>.xpl\n"
-    "  --fps N            frame mode at N frames a second (default: 60, as X-Plane runs flight loops)\n"
-    "  --exact            exact mode: each flight loop at its own due time, a timing X-Plane never has\n"
-    "  --ini FILE         the setup file, in place of the scenario's own\n"
-    "  --timeline         print each door's movements as they happen\n"
-    "  --trace FILE.csv   the door datarefs whenever one changes\n"
-    "  --plot FILE.svg    a chart of the doors over time, a lane a door, with the events that moved them\n"
-    "  --sim-folder DIR   use DIR as the simulator folder (default: a temporary one)\n"
-    "  --replace-ini      with --sim-folder: replace the Orvane.ini found there (saved as Orvane.ini.bak)\n"
-    "  --check FILE       explain how the plug-in reads a setup file, with warnings\n"
-    "  --scenario-reference  print the table of the scenario language (Markdown)\n"
-    "  --travel-table     print how long doors take to open at common frame rates (Markdown), measured\n"
-    "  --version          print the version\n"
+    "Loads the plug-in as the simulator does and plays the scenario against it.\n";
+
+const char kUsageTail[] =
     "A flag wins over the same setting in the scenario (--fps over fps, --ini over ini).\n"
     "Exit status: 0 all expectations met, 1 one failed or a fault, 2 the scenario\n"
     "could not be read, an option was wrong, an output file cannot be written or\n"
@@ -44,9 +29,53 @@ const char kUsage[] =
     "\n"
     "Scenario commands:\n";
 
-// The options that take a value.
-const char* const kValueOptions[] = {"--plugin", "--fps",        "--ini",      "--trace",        "--plot",
-                                     "--sim-folder", "--check", "--plugin-folder", "--aircraft", "--plugin-layout"};
+// The command line's options, in the order --help and the documentation list
+// them; `value` names the value an option takes (none: a switch).
+struct CliOption {
+    const char* name;
+    const char* value;
+    const char* help;
+};
+const CliOption kOptions[] = {
+    {"--plugin", "FILE.xpl",
+     "the plug-in to load (lin.xpl, win.xpl, mac.xpl or an installed Orvane.xpl); it is copied into the simulator "
+     "folder as X-Plane has it, Resources/plugins/Orvane/<platform>_x64/Orvane.xpl"},
+    {"--plugin-folder", "NAME", "install it as Resources/plugins/NAME/<platform>_x64/NAME.xpl"},
+    {"--aircraft", "NAME", "install it with an aircraft: Aircraft/NAME/plugins/FOLDER/..."},
+    {"--plugin-layout", "x64|64|flat", "<platform>_x64/FOLDER.xpl (the default), 64/<platform>.xpl or <platform>.xpl"},
+    {"--fps", "N", "frame mode at N frames a second (default 60, as X-Plane runs flight loops: only at frames)"},
+    {"--exact", "", "exact mode: each flight loop at its own due time, a timing X-Plane never has"},
+    {"--ini", "FILE", "the setup file, in place of the scenario's own ini lines"},
+    {"--timeline", "", "print each door's movements as they happen"},
+    {"--trace", "FILE.csv", "the time and every door dataref whenever one changes, written as the run goes"},
+    {"--plot", "FILE.svg", "a chart of the doors over time: a lane a door, with the events that moved them"},
+    {"--sim-folder", "DIR", "use DIR as the simulator folder (default: a temporary one, removed after)"},
+    {"--replace-ini", "", "with --sim-folder: replace the Orvane.ini found there (it is saved as Orvane.ini.bak)"},
+    {"--check", "FILE", "explain how the plug-in reads a setup file, with every problem in it"},
+    {"--scenario-reference", "", "print the table of the scenario language (Markdown)"},
+    {"--options-reference", "", "print the table of these options (Markdown)"},
+    {"--travel-table", "", "print how long doors take to open at common frame rates (Markdown), measured"},
+    {"--version", "", "print the version"},
+    {"--help", "", "print this help"},
+};
+
+std::string optionUsage(const CliOption& o) { return std::string(o.name) + (*o.value ? std::string(" ") + o.value : ""); }
+
+std::string usage() {
+    std::string out = kUsageHead;
+    for (const CliOption& o : kOptions) out += "  " + optionUsage(o) + "\n      " + o.help + "\n";
+    return out + kUsageTail;
+}
+
+std::string optionTable() {
+    std::string out = "| option | effect |\n|---|---|\n";
+    for (const CliOption& o : kOptions) {
+        std::string escaped;
+        for (const char c : optionUsage(o)) escaped += c == '|' ? std::string("\\|") : std::string(1, c);
+        out += "| `" + escaped + "` | " + orvane_sim::markdownText(o.help) + " |\n";
+    }
+    return out;
+}
 
 // A folder name as X-Plane's folders hold it: one name, no path.
 bool isFolderName(const std::string& name) {
@@ -54,13 +83,13 @@ bool isFolderName(const std::string& name) {
 }
 
 bool takesValue(const std::string& arg) {
-    for (const char* option : kValueOptions)
-        if (arg == option) return true;
+    for (const CliOption& o : kOptions)
+        if (arg == o.name && *o.value) return true;
     return false;
 }
 
 void printUsage(std::FILE* to) {
-    std::fputs(kUsage, to);
+    std::fputs(usage().c_str(), to);
     std::fputs(orvane_sim::verbHelp().c_str(), to);
 }
 
@@ -89,6 +118,10 @@ ORVANE_SIM_API int orvane_sim_main(int argc, char** argv) {
         }
         if (arg == "--version") {
             std::printf("orvane-sim %s\n", ORVANE_VERSION);
+            return 0;
+        }
+        if (arg == "--options-reference") {
+            std::fputs(optionTable().c_str(), stdout);
             return 0;
         }
         if (arg == "--scenario-reference") {

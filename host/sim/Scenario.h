@@ -70,6 +70,8 @@ std::string verbNames();
 std::string verbHelp();
 // The documentation's table of the scenario language, in Markdown.
 std::string verbTable();
+// Text for a cell of a Markdown table: '<', '>' and '|' as themselves.
+std::string markdownText(const std::string& text);
 
 // Runs a scenario file; writes the transcript to `out`. Returns 0 when every
 // expectation held and no fault was seen, 1 when one failed, 2 for a

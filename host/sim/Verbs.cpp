@@ -363,6 +363,12 @@ std::string verbHelp() {
     return out;
 }
 
+std::string markdownText(const std::string& text) {
+    std::string out;
+    for (char c : text) out += c == '<' ? std::string("&lt;") : c == '>' ? std::string("&gt;") : c == '|' ? std::string("\\|") : std::string(1, c);
+    return out;
+}
+
 std::string verbTable() {
     std::string out = "| verb | arguments | does |\n|---|---|---|\n";
     for (int i = 0; i < kVerbCount; ++i) {
@@ -370,7 +376,7 @@ std::string verbTable() {
         std::string escaped;
         for (char ch : arguments) escaped += ch == '|' ? std::string("\\|") : std::string(1, ch);
         out += std::string("| `") + kVerbs[i].name + "` | " + (escaped.empty() ? "" : "`" + escaped + "`") + " | " +
-               kVerbs[i].help + " |\n";
+               markdownText(kVerbs[i].help) + " |\n";
     }
     return out;
 }
