@@ -26,7 +26,7 @@ struct Probe {
     float next = 0.0f;  // interval to return
     std::function<void(Probe&)> during;  // runs inside the call
     std::vector<double> times;
-    std::vector<long> cycles;
+    std::vector<long long> cycles;
     std::vector<float> sinceLastCall;
     std::vector<float> sinceLastLoop;
     std::vector<int> counters;
@@ -142,7 +142,7 @@ TEST_F(HostTest, ExactModeTinyIntervalsStillAdvanceTheClock) {
 struct FrameCase {
     const char* what;
     float interval;  // first interval and every returned one
-    std::vector<long> frames;  // frames (1-based) in which the loop is called, of the first 12
+    std::vector<long long> frames;  // frames (1-based) in which the loop is called, of the first 12
 };
 
 void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.what; }
@@ -177,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"0.1 s: six frames", 0.1f, {6, 12}},
         FrameCase{"next frame", -1.0f, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
         FrameCase{"every third frame", -3.0f, {3, 6, 9, 12}},
-        FrameCase{"zero: never", 0.0f, {}}),
+        FrameCase{"zero: never", 0.0f, {}},
+        FrameCase{"more frames than a run reaches: never", -1e30f, {}}),
     [](const ::testing::TestParamInfo<FrameCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(HostTest, FrameModeRunForCountsWholeFramesAndKeepsPartialTime) {
