@@ -1,37 +1,54 @@
 // Arbitrary sequences of commands and steps against the doors: key presses,
-// arming changes, messages, step calls, frames, stops and starts. Each input
-// byte that names an operation below does it (some take the next byte as an
-// argument); other bytes are skipped, so the seeds read as text.
+// arming changes, messages, step calls, frames, stops and starts, each
+// compared with the reference model of the doors (ReferenceDoors.h) after
+// every operation and every frame.
+//
+// An input that holds "%%" begins with its own Orvane.ini, up to the "%%"
+// (odd and shared transit times and keys), read at every start and checked
+// against the reference reading (ReferenceSetup.h); without one, every door
+// steps every 0.01 s on a key of its own. The rest names operations, one byte
+// each (some take the next bytes as arguments); other bytes are skipped, so
+// the seeds read as text.
 //
 //   k d   the hotkey callback with door d's reference text ('0'..'6'), or
-//         with a text that names no door ('7'.. and other bytes)
-//   p d   the host presses door d's key combination
+//         with a text that names no door or names one as atoi reads it
+//         ('7'.. and other bytes)
+//   p d   the host presses door d's key combination, as the setup file gives
+//         it (every door on that combination moves)
 //   o d k door d's X-Plane command k (byte % 3: toggle, open, close), run
 //         once by the host; O d k: begun, held for a frame, ended
-//   s d   one call of door d's step callback
-//   S d   door d's step callback until its travel ends (at most 200 calls)
+//   s d   one call of door d's step callback, 0.01 s after the last
+//   S d   door d's step callback until its travel ends: at most 99 calls,
+//         since every call takes a step
 //   a w v weapon w (byte % 3: missiles, rockets, bombs) armed with value v
 //         ('0' is 0, '1' is 1, any other byte its signed value)
 //   w     the arming watcher's poll (OrvaneLoopCB2); c: CheckDataRefs alone
-//   l     the host's aircraft-loaded message
-//   m f g a message from plug-in f to the plug-in, number g, parameter 0 or 1
+//   l     the aircraft-loaded message; m f g p: a message from plug-in f to
+//         the plug-in, number g, parameter 0 or 1
 //   e     the editor announcement; E: DataRefEditor loaded or not
 //   t n   the host runs (n % 32) + 1 frames; T: 120 frames
+//   R     frames until every door of a transit time up to 0.2 s (or up to 10
+//         frames) that moves has come to rest, within its travel's time
+//   f n   the frame rate: 20, 60, 100 or 144 (n % 4); 100 at first
 //   x     the plug-in stops; y: it starts again; r: both
 //   d     the plug-in is disabled, or enabled again
 //
-// After every operation the doors must satisfy orvane_fuzz::CheckDoors; after
-// every step call the step value has moved by at most one and a travel that
-// reached its end has cleared the moving flag.
+// An input runs at most 4096 operations and 20000 frames (the operations
+// that run frames are skipped after that), so that a long input costs no
+// more than a few of them.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "FuzzPlugin.h"
 
-using orvane_fuzz::CheckDoors;
+using orvane_fuzz::CompareWithModel;
+using orvane_fuzz::DoorModel;
 using orvane_fuzz::Fail;
+using orvane_fuzz::kDoors;
 using orvane_host::Host;
 using orvane_host::PluginState;
 
@@ -48,9 +65,16 @@ const char kSetupFile[] =
     "DOOR2TRANSITTIME = 0.01\nDOOR2HOTKEY = 2\n"
     "DOOR3TRANSITTIME = 0.01\nDOOR3HOTKEY = 3\n";
 
+// Reference texts the host never hands back, and the door atoi makes of each (-1: none).
 const char* const kOtherReferences[] = {"07", "-1", "99", "", "x", " 6", "+2", "2147483648", "6x"};
+const int kOtherReferenceDoors[] = {-1, -1, -1, 0, 0, 6, 2, -1, 6};
 const char* const kArmedNames[] = {"sim/cockpit/weapons/missiles_armed", "sim/cockpit/weapons/rockets_armed",
                                    "sim/cockpit/weapons/bombs_armed"};
+const char* const kCommandDoors[] = {"missile_door", "rocket_door", "bomb_door", "ramp_door", "door1", "door2", "door3"};
+const char* const kCommandKinds[] = {"toggle", "open", "close"};
+const double kFrameRates[] = {20, 60, 100, 144};
+const int kMaxOperations = 4096;
+const long kMaxFrames = 20000;
 
 class Input {
 public:
@@ -64,96 +88,168 @@ private:
     size_t at_ = 0;
 };
 
-int DoorOf(uint8_t byte) { return (byte >= '0' && byte <= '6') ? byte - '0' : byte % Orvane_DoorCount; }
+int DoorOf(uint8_t byte) { return (byte >= '0' && byte <= '6') ? byte - '0' : byte % kDoors; }
 
-void Step(Host& host, int door) {
-    const Orvane_DoorVars& vars = Orvane_Doors[door];
-    const int before = *vars.TransitData;
-    const int moving = *vars.LoopEnabled;
-    const float interval = Orvane_DoorLoops[door](0.01f, 0.01f, 1, nullptr);
-    const int after = *vars.TransitData;
-    if (interval != *vars.TransitTime) Fail("door %d: step returned %g, not its transit time", door, interval);
-    if (after - before > 1 || before - after > 1) Fail("door %d: one step moved %d to %d", door, before, after);
-    if (!moving && after != before) Fail("door %d: a door at rest moved from %d to %d", door, before, after);
-    if (moving && ((*vars.Mode == 0 && after >= 99) || (*vars.Mode == 1 && after <= 0)) && *vars.LoopEnabled != 0)
-        Fail("door %d: travel ended at %d with the moving flag still set", door, after);
-    CheckDoors(host, "a step");
-}
+struct Run {
+    Host& host;
+    DoorModel& model;
+    orvane_fuzz::FrameObserver& observer;
+    orvane_fuzz::SetupExpectation expected;
 
-void Press(Host& host, int door) {
-    if (Orvane_Hotkeys[door].GetHotKeyActive() == 0 || host.plugin.state() == PluginState::Loaded) return;
-    char key = 0;
-    int flags = 0;
-    host.hotkeys.info(Orvane_HotKey[door], &key, &flags, nullptr, nullptr);
-    if (host.hotkeys.press((unsigned char)key, flags) != 1) Fail("door %d: its key fired no hotkey", door);
-}
+    bool started() const { return host.plugin.state() == PluginState::Started || host.plugin.state() == PluginState::Enabled; }
 
-void Start(Host& host) {
-    if (host.plugin.state() != PluginState::Loaded) return;
-    if (host.plugin.start() != 1) Fail("XPluginStart did not return 1");
-    host.plugin.enable();
-}
+    void start() {
+        if (host.plugin.state() != PluginState::Loaded) return;
+        const size_t logFrom = host.log.text().size();
+        if (host.plugin.start() != 1) Fail("XPluginStart did not return 1");
+        orvane_fuzz::CheckStart(host, expected, model, logFrom);
+        observer.started();
+        host.plugin.enable();
+    }
 
-void Stop(Host& host) {
-    if (host.plugin.state() == PluginState::Loaded) return;
-    host.plugin.stop();
-    if (!host.plugin.hygieneFaults().empty()) Fail("%s", host.plugin.hygieneFaults().front().c_str());
-}
+    void stop() {
+        if (host.plugin.state() == PluginState::Loaded) return;
+        host.plugin.stop();
+        observer.stopped();
+        if (!host.plugin.hygieneFaults().empty()) Fail("%s", host.plugin.hygieneFaults().front().c_str());
+        CompareWithModel(host, model, "the stop");
+    }
+
+    // A direct call of the door's step callback, 0.01 s after its last.
+    void step(int door) {
+        const float interval = Orvane_DoorLoops[door](0.01f, 0.01f, 1, nullptr);
+        if (!(interval == model.doors[door].transit)) Fail("door %d: its step returned %g, not its transit time", door, interval);
+        std::string why;
+        if (!model.step(door, 0.01f, *Orvane_Doors[door].TransitData, &why)) Fail("%s, at a direct call", why.c_str());
+        CompareWithModel(host, model, "a step");
+    }
+
+    void press(int door) {
+        const orvane_fuzz::ExpectedSlot& slot = expected.slots[door];
+        if (!started() || !slot.active) return;
+        bool fired[kDoors];
+        const int want = orvane_fuzz::SlotsOnCombination(expected, (unsigned char)(slot.key & 0xFF), slot.modifiers, fired);
+        const int got = host.hotkeys.press((unsigned char)(slot.key & 0xFF), slot.modifiers);
+        if (got != want) Fail("door %d: its key combination fired %d hotkeys, not %d", door, got, want);
+        for (int d = 0; d < kDoors; ++d)
+            if (fired[d]) model.press(d);
+        CompareWithModel(host, model, "a key press");
+    }
+
+    void command(int door, int kind, bool held) {
+        if (!started()) return;  // stopped: no handler, X-Plane keeps the command
+        const std::string name = std::string("kestrine/doors/") + kCommandDoors[door] + "_" + kCommandKinds[kind];
+        void* ref = host.commands.find(name.c_str());
+        if (ref == nullptr) Fail("no command %s", name.c_str());
+        orvane_host::CommandRun begun;
+        if (held) {
+            begun = host.commands.begin(ref);
+        } else {
+            begun = host.commands.once(ref);
+        }
+        // The plug-in's one handler, at the beginning (and the end, for once).
+        if (begun.called != (held ? 1 : 2)) Fail("%s called its handler %d times", name.c_str(), begun.called);
+        if (kind == 0) model.press(door);
+        else model.command(door, kind == 1);
+        CompareWithModel(host, model, "a command");
+        if (held) {
+            host.loops.runFrames(1);
+            host.commands.continueHeld();
+            host.commands.end(ref);
+            CompareWithModel(host, model, "a held command");
+        }
+    }
+
+    // Frames until each door that travels fast enough has been at rest once.
+    void settle() {
+        const double fps = host.loops.frameRate();
+        long frames = 0;
+        bool waiting[kDoors];
+        for (int d = 0; d < kDoors; ++d) {
+            const float t = model.doors[d].transit;
+            const bool fast = (t > 0.0f && t <= 0.2f) || (t < 0.0f && t >= -10.0f);
+            waiting[d] = started() && fast && model.doors[d].moving != 0;
+            if (!waiting[d]) continue;
+            const double perStep = t > 0.0f ? std::max<double>(t, 1.0 / fps) : std::lround(-t) / fps;
+            frames = std::max(frames, static_cast<long>(std::ceil((100.0 * perStep + 0.02) * fps)) + 2);
+        }
+        for (long i = 0; i < frames; ++i) {
+            host.loops.runFrames(1);
+            bool any = false;
+            for (int d = 0; d < kDoors; ++d) {
+                if (waiting[d] && model.doors[d].moving == 0) waiting[d] = false;
+                any = any || waiting[d];
+            }
+            if (!any) return;
+        }
+        for (int d = 0; d < kDoors; ++d)
+            if (waiting[d])
+                Fail("door %d, transit time %g s, still moves (at %d) after %ld frames: it never comes to rest", d,
+                     model.doors[d].transit, model.doors[d].position, frames);
+    }
+};
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    orvane_fuzz::WriteSetupFile(kSetupFile, strlen(kSetupFile));
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Host host;
+    static DoorModel model;
+    static orvane_fuzz::FrameObserver observer(host, model);
+    const uint8_t* ops = data;
+    size_t opsSize = size;
+    const uint8_t* setup = reinterpret_cast<const uint8_t*>(kSetupFile);
+    size_t setupSize = strlen(kSetupFile);
+    for (size_t i = 0; i + 1 < size; ++i) {
+        if (data[i] == '%' && data[i + 1] == '%') {
+            setup = data;
+            setupSize = i;
+            ops = data + i + 2;
+            opsSize = size - i - 2;
+            break;
+        }
+    }
+    orvane_fuzz::WriteSetupFile(setup, setupSize);
     orvane_fuzz::FreshHost(host);
+    observer.attach();
+    model = DoorModel();
+    Run run{host, model, observer, orvane_fuzz::ReadSetupFileAsDocumented(setup, setupSize)};
     host.loops.setFrameRate(100);
-    Start(host);
-    CheckDoors(host, "the start");
+    run.start();
 
-    Input in(data, size);
-    while (!in.done()) {
+    Input in(ops, opsSize);
+    for (int count = 0; !in.done() && count < kMaxOperations; ++count) {
         const uint8_t op = in.next();
+        if (host.loops.cycles() > kMaxFrames && (op == 't' || op == 'T' || op == 'R' || op == 'O')) continue;
         switch (op) {
         case 'k': {
             const uint8_t byte = in.next();
+            int door = -1;
+            char reference[16];
             if (byte >= '0' && byte <= '6') {
-                char reference[3];
                 snprintf(reference, sizeof reference, "%02d", byte - '0');
-                Orvane_HotKeyCallback(reference);
+                door = byte - '0';
             } else {
                 const size_t n = sizeof kOtherReferences / sizeof kOtherReferences[0];
-                char reference[16];
                 strcpy(reference, kOtherReferences[byte % n]);
-                Orvane_HotKeyCallback(reference);
+                door = kOtherReferenceDoors[byte % n];
             }
-            CheckDoors(host, "a hotkey callback");
+            Orvane_HotKeyCallback(reference);
+            if (door >= 0) model.press(door);
+            CompareWithModel(host, model, "a hotkey callback");
             break;
         }
-        case 'p': Press(host, DoorOf(in.next())); CheckDoors(host, "a key press"); break;
+        case 'p': run.press(DoorOf(in.next())); break;
         case 'o':
         case 'O': {
             const int door = DoorOf(in.next());
-            void* command = gOrvane_Commands[door * 3 + in.next() % 3];
-            if (host.plugin.state() == PluginState::Loaded) break;  // stopped: no handler, X-Plane keeps the command
-            if (op == 'o') {
-                host.commands.once(command);
-            } else {
-                host.commands.begin(command);
-                host.loops.runFrames(1);
-                host.commands.continueHeld();
-                host.commands.end(command);
-            }
-            CheckDoors(host, "a command");
+            run.command(door, in.next() % 3, op == 'O');
             break;
         }
-        case 's': Step(host, DoorOf(in.next())); break;
+        case 's': run.step(DoorOf(in.next())); break;
         case 'S': {
             const int door = DoorOf(in.next());
-            for (int i = 0; i < 200 && *Orvane_Doors[door].LoopEnabled != 0; ++i) Step(host, door);
+            for (int i = 0; i < 99 && model.doors[door].moving != 0; ++i) run.step(door);
+            if (model.doors[door].moving != 0) Fail("door %d still moves after 99 calls of its step", door);
             break;
         }
         case 'a': {
@@ -163,22 +259,42 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             host.datarefs.defineInt(kArmedNames[weapon], value);
             break;
         }
-        case 'w': OrvaneLoopCB2(0.1f, 0.1f, 1, nullptr); CheckDoors(host, "a watcher poll"); break;
-        case 'c': CheckDataRefs(); CheckDoors(host, "CheckDataRefs"); break;
-        case 'l': XPluginReceiveMessage(XPLM_PLUGIN_XPLANE, XPLM_MSG_PLANE_LOADED, nullptr); break;
+        case 'w':
+        case 'c': {
+            int armed[3];
+            for (int w = 0; w < 3; ++w) armed[w] = host.datarefs.readInt(kArmedNames[w]).value;
+            if (op == 'w') {
+                OrvaneLoopCB2(0.1f, 0.1f, 1, nullptr);
+            } else {
+                CheckDataRefs();
+            }
+            if (op == 'c' || model.planeLoaded) model.watch(armed[0], armed[1], armed[2]);
+            CompareWithModel(host, model, op == 'w' ? "a watcher poll" : "CheckDataRefs");
+            break;
+        }
+        case 'l':
+            XPluginReceiveMessage(XPLM_PLUGIN_XPLANE, XPLM_MSG_PLANE_LOADED, nullptr);
+            model.planeLoaded = true;
+            CompareWithModel(host, model, "the aircraft-loaded message");
+            break;
         case 'm': {
-            const int from = (int)(int8_t)in.next();
+            const int from = (int)(int8_t)in.next() % 4;
             const int message = (int)(int8_t)in.next() + 102;
-            XPluginReceiveMessage(from % 4, message, (void*)(intptr_t)(in.next() & 1));
+            const intptr_t param = in.next() & 1;
+            XPluginReceiveMessage(from, message, (void*)param);
+            if (from == XPLM_PLUGIN_XPLANE && message == XPLM_MSG_PLANE_LOADED && param == 0) model.planeLoaded = true;
+            CompareWithModel(host, model, "a message");
             break;
         }
         case 'e': OrvaneLoopCB(1.0f, 1.0f, 1, nullptr); break;
         case 'E': host.plugins.setPresent(orvane_host::kDataRefEditor, !host.plugins.present(orvane_host::kDataRefEditor)); break;
-        case 't': host.loops.runFrames(in.next() % 32 + 1); CheckDoors(host, "frames"); break;
-        case 'T': host.loops.runFrames(120); CheckDoors(host, "frames"); break;
-        case 'x': Stop(host); break;
-        case 'y': Start(host); CheckDoors(host, "a start"); break;
-        case 'r': Stop(host); Start(host); CheckDoors(host, "a restart"); break;
+        case 't': host.loops.runFrames(in.next() % 32 + 1); break;
+        case 'T': host.loops.runFrames(120); break;
+        case 'R': run.settle(); break;
+        case 'f': host.loops.setFrameRate(kFrameRates[in.next() % 4]); break;
+        case 'x': run.stop(); break;
+        case 'y': run.start(); break;
+        case 'r': run.stop(); run.start(); break;
         case 'd':
             if (host.plugin.state() == PluginState::Enabled) {
                 host.plugin.disable();
@@ -189,7 +305,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         default: break;
         }
     }
-    Stop(host);
+    run.stop();
     if (!host.faults.lines().empty()) Fail("host fault: %s", host.faults.lines().front().c_str());
+    // What the host holds goes now, so that an input frees what it allocates
+    // and libFuzzer's leak check has nothing to look into.
+    host.reset();
     return 0;
 }

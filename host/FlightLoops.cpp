@@ -1,6 +1,7 @@
 #include "FlightLoops.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "Format.h"
@@ -33,7 +34,7 @@ void FlightLoops::setCycleHook(CycleHook hook, void* context) {
     cycleContext_ = context;
 }
 
-double FlightLoops::frameTime(long frame) const { return frameBase_ + static_cast<double>(frame) / fps_; }
+double FlightLoops::frameTime(long long frame) const { return frameBase_ + static_cast<double>(frame) / fps_; }
 
 bool FlightLoops::refuseNested(const char* what) {
     if (!running_) return false;
@@ -48,7 +49,7 @@ void FlightLoops::setFrameRate(double fps) {
     for (auto& entry : loops_) {
         Loop& loop = entry.second;
         if (loop.kind != Loop::Kind::Frames) continue;
-        const long remaining = std::max(1L, loop.dueFrame - framesSinceBase_);
+        const long long remaining = std::max(1LL, loop.dueFrame - framesSinceBase_);
         if (toFrames) {
             loop.dueFrame = remaining;
         } else {
@@ -111,7 +112,7 @@ double FlightLoops::beginCycle(double time) {
 
 void FlightLoops::runOneFrame() {
     ++framesSinceBase_;
-    const long frame = framesSinceBase_;
+    const long long frame = framesSinceBase_;
     const double sinceLast = beginCycle(frameTime(frame));
 
     // A callback may register or unregister loops: walk a copy of the order.
@@ -196,13 +197,15 @@ void FlightLoops::schedule(Loop& loop, double interval) {
         // tolerance that groups due times into one cycle.
         loop.due = clock_ + std::max(interval, 2 * kDueTolerance);
     } else {
-        const long frames = std::max(1L, std::lround(-interval));
+        // A whole number of flight loops, at least one; so many that no run
+        // reaches them (a float holds -1e30) is never.
+        const double frames = std::max(1.0, std::round(-interval));
         if (fps_ > 0.0) {
             loop.kind = Loop::Kind::Frames;
-            loop.dueFrame = framesSinceBase_ + frames;
+            loop.dueFrame = frames >= 1e15 ? LLONG_MAX : framesSinceBase_ + static_cast<long long>(frames);
         } else {
             loop.kind = Loop::Kind::Seconds;
-            loop.due = clock_ + static_cast<double>(frames) * nominalPeriod_;
+            loop.due = clock_ + frames * nominalPeriod_;
         }
     }
 }

@@ -51,7 +51,7 @@ public:
     // Frame mode: n frames. Exact mode: n nominal frame periods.
     void runFrames(long n);
     // Flight-loop cycles run so far (frames, or distinct call times in exact mode).
-    long cycles() const { return cycles_; }
+    long long cycles() const { return cycles_; }
     // Called after every cycle, inside runFor/runFrames, e.g. to watch
     // datarefs change; it must not run the clock itself. Null: none.
     using CycleHook = void (*)(void* context);
@@ -78,10 +78,10 @@ private:
         void* refcon = nullptr;
         int number = 0;
         enum class Kind { Idle, Seconds, Frames } kind = Kind::Idle;
-        double due = 0.0;    // Kind::Seconds
-        long dueFrame = 0;   // Kind::Frames (frame mode)
+        double due = 0.0;         // Kind::Seconds
+        long long dueFrame = 0;   // Kind::Frames (frame mode)
         double lastCall = 0.0;
-        long lastCycle = -1;
+        long long lastCycle = -1;
         long calls = 0;
         long* callCount = nullptr;  // this callback's entry in callCounts_
     };
@@ -89,7 +89,7 @@ private:
     Loop* find(FlightLoopFn callback, void* refcon, std::uint64_t* seq = nullptr);
     Loop* bySeq(std::uint64_t seq);
     void schedule(Loop& loop, double interval);
-    double frameTime(long frame) const;
+    double frameTime(long long frame) const;
     void runExactUntil(double end);
     void runOneFrame();
     void call(std::uint64_t seq, double sinceLastCycle);
@@ -100,9 +100,9 @@ private:
     double clock_ = 0.0;
     double fps_ = 0.0;
     double nominalPeriod_ = 1.0 / 60.0;
-    double frameBase_ = 0.0;    // clock when frame mode began
-    long framesSinceBase_ = 0;  // frames run since then
-    long cycles_ = 0;
+    double frameBase_ = 0.0;         // clock when frame mode began
+    long long framesSinceBase_ = 0;  // frames run since then
+    long long cycles_ = 0;
     double lastCycleTime_ = 0.0;
     bool running_ = false;
     std::uint64_t nextSeq_ = 1;

@@ -28,6 +28,24 @@ const char* nonFinite(double value) {
     return nullptr;
 }
 
+// "1.5e+30", "1.401298e-45": six decimals of the mantissa at most.
+std::string scientific(double value) {
+    const double size = std::fabs(value);
+    int exponent = static_cast<int>(std::floor(std::log10(size)));
+    // 10 to the exponent is no double below 1e-308: scale the value up first.
+    double mantissa = exponent < -300 ? value * 1e300 / std::pow(10.0, exponent + 300) : value / std::pow(10.0, exponent);
+    if (std::fabs(mantissa) >= 10.0) {
+        mantissa /= 10.0;
+        ++exponent;
+    }
+    std::string head = formatDecimal(mantissa, 6);
+    if (head == "10" || head == "-10") {  // 9.9999997 rounds up
+        head = value < 0 ? "-1" : "1";
+        ++exponent;
+    }
+    return head + (exponent < 0 ? "e-" : "e+") + digits(magnitude(exponent));
+}
+
 }  // namespace
 
 std::string formatInteger(long long value) { return (value < 0 ? "-" : "") + digits(magnitude(value)); }
@@ -36,17 +54,17 @@ std::string formatDecimal(double value, int decimals) {
     if (const char* text = nonFinite(value)) return text;
     if (decimals < 0) decimals = 0;
     if (decimals > 9) decimals = 9;
-    if (std::fabs(value) >= 1e15) {
-        int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
-        double mantissa = value / std::pow(10.0, exponent);
-        if (std::fabs(mantissa) >= 10.0) {
-            mantissa /= 10.0;
-            ++exponent;
-        }
-        return formatDecimal(mantissa, 6) + "e+" + digits(static_cast<unsigned long long>(exponent));
-    }
+    if (std::fabs(value) >= 1e15) return scientific(value);
+    // Fewer decimals where the scaled value would pass what a 64-bit whole
+    // number holds (from 1e13 with 6 decimals).
     long long scale = 1;
     for (int i = 0; i < decimals; ++i) scale *= 10;
+    while (decimals > 0 && std::fabs(value) * static_cast<double>(scale) >= 9e18) {
+        --decimals;
+        scale /= 10;
+    }
+    // A value that is not 0 never reads 0.
+    if (value != 0.0 && std::fabs(value) * static_cast<double>(scale) < 0.5) return scientific(value);
     const long long n = std::llround(value * static_cast<double>(scale));
     const unsigned long long m = magnitude(n);
     const unsigned long long uscale = static_cast<unsigned long long>(scale);

@@ -8,9 +8,11 @@
 
 namespace orvane_host {
 
-// A decimal with at most `decimals` places, trailing zeros dropped: "0.02",
-// "1.5", "3". Non-finite values read "nan", "inf" and "-inf"; magnitudes of
-// 1e15 and above are written as "1.5e+30".
+// A decimal with at most `decimals` places (at most 9, and fewer where 64
+// bits do not hold that many), trailing zeros dropped: "0.02", "1.5", "3".
+// Non-finite values read "nan", "inf" and "-inf"; magnitudes of 1e15 and
+// above are written as "1.5e+30", and those so small that the decimals would
+// show 0 as "1.401298e-45": a value that is not 0 never reads "0".
 std::string formatDecimal(double value, int decimals);
 // Seconds with three decimals, from whole milliseconds: "2.500".
 std::string formatSeconds(double seconds);

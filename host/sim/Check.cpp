@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Files.h"
 #include "Orvane_Internal.h"
 #include "Sim.h"
 #include "Travel.h"
@@ -17,6 +18,20 @@ namespace orvane_sim {
 namespace {
 
 std::string number(long long n) { return formatDecimal(static_cast<double>(n), 0); }
+
+// "UTF-16, little-endian", from a byte order mark or from text whose every
+// other byte is 0; empty for anything else.
+std::string utf16Form(const unsigned char* bytes, std::size_t size) {
+    if (size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) return "UTF-16, little-endian, with the byte order mark FF FE";
+    if (size >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) return "UTF-16, big-endian, with the byte order mark FE FF";
+    std::size_t zeros[2] = {0, 0};
+    const std::size_t pairs = size / 2;
+    if (pairs < 2) return "";
+    for (std::size_t i = 0; i < pairs * 2; ++i) zeros[i % 2] += bytes[i] == 0 ? 1 : 0;
+    if (zeros[1] * 10 >= pairs * 9 && zeros[0] * 10 < pairs) return "UTF-16, little-endian";
+    if (zeros[0] * 10 >= pairs * 9 && zeros[1] * 10 < pairs) return "UTF-16, big-endian";
+    return "";
+}
 
 // Tabs and the other bytes that show as nothing, or as something else, written out.
 std::string visible(const std::string& text) {
@@ -70,16 +85,19 @@ public:
                          path.c_str(), Orvane_PathSize - 1);
             return 2;
         }
-        const int result = Orvane_ReadSetupFile(path.c_str(), &Checker::onNote, this, 1);
+        // What is no regular file the plug-in does not open either: it
+        // neither waits on a FIFO nor reads a device for ever.
+        std::string why;
+        const bool regular = isRegularFile(path, &why);
+        const int result = regular ? Orvane_ReadSetupFile(path.c_str(), &Checker::onNote, this, 1) : 0;
+        const std::vector<std::string> log = pluginLog(path);
         if (result == 0) {
-            std::fprintf(stderr,
-                         "%s: cannot read %s: it is missing, cannot be opened or is not a regular file "
-                         "(the plug-in would log \"Orvane - No Orvane.ini file found, will use defaults\")\n",
-                         program_, path.c_str());
+            std::fprintf(stderr, "%s: the setup file %s %s; the plug-in would log \"%s\"\n", program_, path.c_str(),
+                         regular ? "cannot be opened" : why.c_str(), log.empty() ? "" : log.back().c_str());
             return 2;
         }
-        const std::vector<std::string> log = pluginLog(path);
 
+        encodingWarning(path);
         print("How the plug-in reads this setup file:");
         std::stable_sort(notes_.begin(), notes_.end(), [](const Note& a, const Note& b) { return a.line < b.line; });
         for (const Note& n : notes_) explain(n);
@@ -142,6 +160,20 @@ private:
     void warn(const std::string& where, const std::string& text) {
         ++warnings_;
         print("warning: " + where + text);
+    }
+
+    // The plug-in reads bytes: a file saved as UTF-16 shows it next to
+    // nothing but NUL bytes and the first letter of each line.
+    void encodingWarning(const std::string& path) {
+        unsigned char bytes[512];
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        if (file == nullptr) return;
+        const std::size_t size = std::fread(bytes, 1, sizeof bytes, file);
+        std::fclose(file);
+        const std::string form = utf16Form(bytes, size);
+        if (form.empty()) return;
+        warn("", "the file is " + form + ", but the plug-in reads one byte as one character and finds next to nothing "
+                 "in it: save it as UTF-8 or ANSI (Notepad: Save As, Encoding)");
     }
 
     static std::string at(const Note& n) {
@@ -230,15 +262,18 @@ private:
         const double t = static_cast<double>(transit);
         std::string out;
         if (t < 0.0) {
-            const long frames = std::max(1L, std::lround(-t));
-            out = "a step every " + number(frames) + (frames == 1 ? " frame" : " frames") + ", full travel " +
-                  number(99 * frames) + " frames";
+            // X-Plane's count of frames, as it rounds it; at least one.
+            const double frames = std::max(1.0, std::round(-t));
+            out = "a step every " + formatDecimal(frames, 0) + (frames == 1.0 ? " frame" : " frames") + ", full travel " +
+                  formatDecimal(99.0 * frames, 0) + " frames";
         } else {
             out = "full travel 99 x " + formatDecimal(t, 6) + " = " + formatSeconds(99.0 * t) + " s";
         }
         const double real = measureOpening(transit, fps_);
         if (real >= 0.0)
             out += "; at " + formatDecimal(fps_, 3) + " fps it opens in " + formatSeconds(real) + " s, first step to last";
+        else if (real == kOpeningTooLongToMeasure)
+            out += "; at " + formatDecimal(fps_, 3) + " fps too long to measure";
         return out;
     }
 

@@ -17,7 +17,7 @@ std::string describeSize(double bytes) {
     return orvane_host::formatDecimal(bytes, 0) + (bytes == 1.0 ? " byte" : " bytes");
 }
 
-bool readUserFile(const std::string& path, std::string* bytes, std::string* why, std::size_t limit) {
+bool isRegularFile(const std::string& path, std::string* why) {
     std::error_code ec;
     const fs::file_status status = fs::status(fs::path(path), ec);
     if (ec || !fs::exists(status)) {
@@ -32,6 +32,11 @@ bool readUserFile(const std::string& path, std::string* bytes, std::string* why,
         *why = "is not a regular file (a FIFO, a device or the like)";
         return false;
     }
+    return true;
+}
+
+bool readUserFile(const std::string& path, std::string* bytes, std::string* why, std::size_t limit) {
+    if (!isRegularFile(path, why)) return false;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
         *why = std::string("cannot be read: ") + std::strerror(errno);

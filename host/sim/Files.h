@@ -13,9 +13,13 @@ namespace orvane_sim {
 // Far above any real scenario or setup file.
 constexpr std::size_t kMaxInputFileBytes = 16u << 20;
 
-// false with `why` saying what the path is instead ("is a folder, not a
-// file", "is not a regular file (a FIFO, a device...)", "is larger than 16
-// MiB", "cannot be read: ...").
+// false with `why` saying what the path is instead: "does not exist", "is
+// a folder, not a file", "is not a regular file (a FIFO, a device or the
+// like)". Looks at the path only: a FIFO is not opened.
+bool isRegularFile(const std::string& path, std::string* why);
+
+// false with `why` saying what the path is instead (as isRegularFile, or
+// "is larger than 16 MiB", "cannot be read: ...").
 bool readUserFile(const std::string& path, std::string* bytes, std::string* why,
                   std::size_t limit = kMaxInputFileBytes);
 

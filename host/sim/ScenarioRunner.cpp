@@ -755,33 +755,43 @@ std::string directoryOf(const std::string& path) {
 }
 
 // The frames (or, in exact mode, flight-loop cycles at the door loops' 100
-// a second) a scenario would run, repeats multiplied out. Far beyond what
-// any check needs, it would run for hours: refused before anything runs.
+// a second) a scenario would run, repeats multiplied out, and the lines it
+// would carry out. Far beyond what any check needs, it would run for hours:
+// refused before anything runs.
 constexpr double kMaxFrames = 1e10;
+constexpr double kMaxLines = 1e8;
 
 bool withinRunBound(const std::vector<Command>& commands, const Options& options, std::string* why) {
     double fps = options.fps;
-    double frames = 0.0, seconds = 0.0;
+    double frames = 0.0, seconds = 0.0, lines = 0.0;
     std::vector<double> multiplier{1.0};
     for (const Command& c : commands) {
+        lines += multiplier.back();
         if (c.verb->kind == Verb::Kind::Repeat) {
             multiplier.push_back(multiplier.back() * static_cast<double>(c.count));
         } else if (c.verb->kind == Verb::Kind::End) {
             multiplier.pop_back();
         } else if (c.verb->run == runFps && !options.fpsGiven) {
             fps = c.number;
-        } else if (c.verb->run == runRun) {
+        } else if (c.verb->run == runRun || (c.verb->run == runCommand && c.form == kCommandHold)) {
             const double rate = fps > 0.0 ? fps : 100.0;
-            const double runSeconds = c.form == kRunFrames ? static_cast<double>(c.count) / rate : c.number;
+            const double runSeconds = c.verb->run == runRun && c.form == kRunFrames ? static_cast<double>(c.count) / rate : c.number;
             seconds += multiplier.back() * runSeconds;
             frames += multiplier.back() * runSeconds * rate;
         }
     }
-    if (frames <= kMaxFrames) return true;
-    *why = "it would run " + formatDecimal(seconds, 0) + " s of simulated time, " + formatDecimal(frames, 0) +
-           " frames, more than the " + formatDecimal(kMaxFrames, 0) +
-           " frames (about half an hour of this machine's time) that orvane-sim runs at most";
-    return false;
+    if (frames > kMaxFrames) {
+        *why = "it would run " + formatDecimal(seconds, 0) + " s of simulated time, " + formatDecimal(frames, 0) +
+               " frames, more than the " + formatDecimal(kMaxFrames, 0) +
+               " frames (about half an hour of this machine's time) that orvane-sim runs at most";
+        return false;
+    }
+    if (lines > kMaxLines) {
+        *why = "it would carry out " + formatDecimal(lines, 0) + " lines, repeats multiplied out, more than the " +
+               formatDecimal(kMaxLines, 0) + " (some minutes of this machine's time) that orvane-sim carries out at most";
+        return false;
+    }
+    return true;
 }
 
 // How the transcript's first line names the setup file.

@@ -1,5 +1,6 @@
 #include "Travel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Format.h"
@@ -17,6 +18,11 @@ constexpr int kDoor = 3;
 
 double measureOpening(float transitTime, double fps) {
     if (!(fps > 0.0) || transitTime == 0.0f || !std::isfinite(transitTime)) return -1.0;
+    // The frames the opening may take: 99 steps, each a transit time or a
+    // count of frames, after half a second at rest; and some to spare.
+    const double perStep = transitTime > 0.0f ? static_cast<double>(transitTime) : std::max(1.0, std::round(-static_cast<double>(transitTime))) / fps;
+    const double frames = std::ceil((99.0 * perStep + 1.0) * fps) + 200.0;
+    if (frames > 1e6) return kOpeningTooLongToMeasure;
     const Orvane_DoorVars& door = Orvane_Doors[kDoor];
     const float time = *door.TransitTime, carry = *door.TransitCarry;
     const int data = *door.TransitData, moving = *door.LoopEnabled, mode = *door.Mode, toggle = *door.TransitToggle;
@@ -34,8 +40,7 @@ double measureOpening(float transitTime, double fps) {
     *door.Mode = 0;
     *door.TransitToggle = 1;
     *door.LoopEnabled = 1;
-    const double perStep = transitTime > 0.0f ? static_cast<double>(transitTime) : -transitTime / fps;
-    const long limit = static_cast<long>(std::ceil((99.0 * perStep + 1.0) * fps)) + 200;
+    const long limit = static_cast<long>(frames);
     double first = -1.0, result = -1.0;
     for (long frame = 0; frame < limit && result < 0.0; ++frame) {
         host.loops.runFrames(1);

@@ -11,7 +11,9 @@ namespace orvane_sim {
 
 // Seconds from the door's first step to its last, opening from closed, at
 // `fps` frames a second; < 0 when it never gets there (a transit time of 0,
-// or no frame rate).
+// or no frame rate), kOpeningTooLongToMeasure when the opening would take
+// more than a million frames (over four hours at 60 fps).
+constexpr double kOpeningTooLongToMeasure = -2.0;
 double measureOpening(float transitTime, double fps);
 
 // The Markdown table of measured openings, transit times by frame rates.

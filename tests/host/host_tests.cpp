@@ -3,12 +3,15 @@
 // would.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "Format.h"
 #include "Host.h"
 #include "Orvane_XPLM.h"
 
@@ -23,7 +26,7 @@ struct Probe {
     float next = 0.0f;  // interval to return
     std::function<void(Probe&)> during;  // runs inside the call
     std::vector<double> times;
-    std::vector<long> cycles;
+    std::vector<long long> cycles;
     std::vector<float> sinceLastCall;
     std::vector<float> sinceLastLoop;
     std::vector<int> counters;
@@ -139,7 +142,7 @@ TEST_F(HostTest, ExactModeTinyIntervalsStillAdvanceTheClock) {
 struct FrameCase {
     const char* what;
     float interval;  // first interval and every returned one
-    std::vector<long> frames;  // frames (1-based) in which the loop is called, of the first 12
+    std::vector<long long> frames;  // frames (1-based) in which the loop is called, of the first 12
 };
 
 void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.what; }
@@ -174,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"0.1 s: six frames", 0.1f, {6, 12}},
         FrameCase{"next frame", -1.0f, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
         FrameCase{"every third frame", -3.0f, {3, 6, 9, 12}},
-        FrameCase{"zero: never", 0.0f, {}}),
+        FrameCase{"zero: never", 0.0f, {}},
+        FrameCase{"more frames than a run reaches: never", -1e30f, {}}),
     [](const ::testing::TestParamInfo<FrameCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(HostTest, FrameModeRunForCountsWholeFramesAndKeepsPartialTime) {
@@ -886,6 +890,53 @@ TEST(HostWithoutCurrent, OperationsDoNothing) {
     char info[512] = "untouched";
     XPLMGetPluginInfo(1, info, info, info, info);
     EXPECT_STREQ(info, "untouched");
+}
+
+// ------------------------------------------------------------ Numbers as text
+
+// Every report goes through these; the values are those hostile input
+// brings: transit times of 1e30 or 1e-45 as floats hold them, the most
+// negative whole number, values 64 bits do not hold scaled.
+TEST(Format, NumbersReadTheSameOnEveryPlatformWhateverTheirSize) {
+    struct Case {
+        double value;
+        int decimals;
+        const char* decimal;  // formatDecimal
+        const char* seconds;  // formatSeconds
+    };
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    const Case cases[] = {
+        {0.02, 6, "0.02", "0.020"},
+        {-12.25, 1, "-12.3", "-12.250"},
+        {99.9999999, 6, "100", "100.000"},
+        {0.0, 6, "0", "0.000"},
+        {-0.0, 6, "0", "0.000"},
+        {1e13, 6, "10000000000000", "10000000000000.000"},
+        {9999999827968.0, 6, "9999999827968", "9999999827968.000"},
+        {1e30, 6, "1e+30", "1e+30"},
+        {-1e30, 6, "-1e+30", "-1e+30"},
+        {3.4028234663852886e38, 3, "3.402823e+38", "3.402823e+38"},
+        {-9223372036854775808.0, 0, "-9.223372e+18", "-9.223372e+18"},
+        {9.99999999e15, 2, "1e+16", "1e+16"},
+        {1.401298464324817e-45, 6, "1.401298e-45", "0.000"},
+        {-1e-7, 6, "-1e-7", "0.000"},
+        {4.9406564584124654e-324, 3, "4.940656e-324", "0.000"},
+        {nan, 3, "nan", "nan"},
+        {inf, 3, "inf", "inf"},
+        {-inf, 3, "-inf", "-inf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.decimal);
+        EXPECT_EQ(formatDecimal(c.value, c.decimals), c.decimal);
+        EXPECT_EQ(formatSeconds(c.value), c.seconds);
+    }
+    EXPECT_EQ(formatInteger(LLONG_MIN), "-9223372036854775808");
+    EXPECT_EQ(formatInteger(LLONG_MAX), "9223372036854775807");
+    EXPECT_EQ(formatInteger(-12), "-12");
+    EXPECT_EQ(formatInteger(0), "0");
+    EXPECT_EQ(formatHex(0), "0x00");
+    EXPECT_EQ(formatHex(0xABC), "0xABC");
+    EXPECT_EQ(formatHex(ULLONG_MAX), "0xFFFFFFFFFFFFFFFF");
 }
 
 }  // namespace

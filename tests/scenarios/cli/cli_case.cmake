@@ -15,6 +15,8 @@ cmake_minimum_required(VERSION 3.20)
 #                          bytes, or another file's
 #   args ARG...            orvane-sim's arguments; @PLUGIN@ is the plug-in,
 #                          @DIR@ the simulator folder, @HERE@ this folder
+#   windows                the case runs under wine in the Windows tree too,
+#                          with the same output
 # TEXT may hold \n. The output is standard output, "-- stderr", standard
 # error, "-- exit status N", then the setup file and its backup as they are
 # after the run, and what the plug-in's lin_x64 folder holds. @DIR@, @HERE@
@@ -59,6 +61,8 @@ foreach(_line IN LISTS _lines)
         else()
             file(WRITE ${_ini_dir}/lin_x64/Orvane.xpl "another author's plug-in\n")
         endif()
+    elseif(_what STREQUAL "windows")
+        # Read by tests/scenarios/CMakeLists.txt.
     elseif(_what STREQUAL "args")
         string(REPLACE "@PLUGIN@" "${PLUGIN}" _rest "${_rest}")
         string(REPLACE "@DIR@" "${WORK}" _rest "${_rest}")
