@@ -1176,59 +1176,56 @@ int Orvane_GetSetupFileValues() {
 enum { Orvane_DoorOpen = 99, Orvane_DoorClosed = 0 };
 enum Orvane_TravelEnd { Orvane_StillMoving, Orvane_OpeningEnded, Orvane_ClosingEnded };
 
-// One step of a door. Every travel ends exactly at 0 or 99, so two commands
-// that land before one step cannot carry the step value past an end.
-static Orvane_TravelEnd Orvane_StepDoor(int& ioTransitData, int& ioLoopEnabled, int inMode) {
-    if (ioLoopEnabled == 0) return Orvane_StillMoving;
-    if (inMode == 0) {
-        if (++ioTransitData > 98) {
-            ioTransitData = Orvane_DoorOpen;
-            ioLoopEnabled = 0;
-            return Orvane_OpeningEnded;
-        }
-    } else if (inMode == 1) {
-        if (--ioTransitData <= 0) {
-            ioTransitData = Orvane_DoorClosed;
-            ioLoopEnabled = 0;
-            return Orvane_ClosingEnded;
-        }
-    }
-    return Orvane_StillMoving;
-}
-
 // One call of a door's step callback. X-Plane calls a flight loop only at a
 // frame, so the calls of a door come late by up to a frame: the door takes as
 // many steps as whole transit times have passed since its travel's previous
 // step, and carries the rest to its next call. The first step of a travel,
 // and every call that reports no time or whose transit time is not a number
 // of seconds, is one step, so a host that calls on time sees one step a call.
-static Orvane_TravelEnd Orvane_MoveDoor(int& ioTransitData, int& ioLoopEnabled, int inMode, float inTransitTime,
-                                        float& ioTransitCarry, float inElapsed) {
+// Every travel ends exactly at 0 or 99, so two commands that land before one
+// step cannot carry the step value past an end. Small enough to be compiled
+// into each door's callback, which the simulator calls at every frame.
+static inline Orvane_TravelEnd Orvane_MoveDoor(int& ioTransitData, int& ioLoopEnabled, const int& inMode,
+                                               const float& inTransitTime, float& ioTransitCarry, float inElapsed) {
     if (ioLoopEnabled == 0) {
         ioTransitCarry = -1.0f;
         return Orvane_StillMoving;
     }
     int steps = 1;
-    if (ioTransitCarry < 0.0f) {
-        ioTransitCarry = 0.0f;
+    float carry = ioTransitCarry;
+    if (carry < 0.0f) {
+        carry = 0.0f;
     } else if (inTransitTime > 0.0f && inElapsed > 0.0f) {
-        const float due = ioTransitCarry + inElapsed;
+        const float due = carry + inElapsed;
         // Both times reach us as floats: 0.02 s is a hair short of five times
         // 0.004 s. A thousandth of a step is not worth waiting a frame for.
         const float whole = due / inTransitTime + 0.001f;
+        carry = 0.0f;
         if (whole >= 1.0f) {
             // No travel is longer than 99 steps, whatever the host reports;
             // below that, the cast drops the part of a step still to come.
             steps = whole < (float)Orvane_DoorOpen ? (int)whole : Orvane_DoorOpen;
-            ioTransitCarry = due - (float)steps * inTransitTime;
-            if (!(ioTransitCarry > 0.0f)) ioTransitCarry = 0.0f;
-        } else {
-            ioTransitCarry = 0.0f;
+            const float left = due - (float)steps * inTransitTime;
+            if (left > 0.0f) carry = left;
         }
     }
-    Orvane_TravelEnd end = Orvane_StillMoving;
-    for (int i = 0; i < steps && end == Orvane_StillMoving; ++i) end = Orvane_StepDoor(ioTransitData, ioLoopEnabled, inMode);
-    if (end != Orvane_StillMoving) ioTransitCarry = -1.0f;
+    ioTransitCarry = carry;
+    Orvane_TravelEnd end;
+    if (inMode == 0) {
+        ioTransitData += steps;
+        if (ioTransitData < Orvane_DoorOpen) return Orvane_StillMoving;
+        ioTransitData = Orvane_DoorOpen;
+        end = Orvane_OpeningEnded;
+    } else if (inMode == 1) {
+        ioTransitData -= steps;
+        if (ioTransitData > Orvane_DoorClosed) return Orvane_StillMoving;
+        ioTransitData = Orvane_DoorClosed;
+        end = Orvane_ClosingEnded;
+    } else {
+        return Orvane_StillMoving;
+    }
+    ioLoopEnabled = 0;
+    ioTransitCarry = -1.0f;
     return end;
 }
 
