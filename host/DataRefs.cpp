@@ -15,6 +15,7 @@ void DataRefs::reset() {
     readers_.clear();
     readerData_ = nullptr;
     readerCount_ = 0;
+    ++generation_;
     refuse_ = false;
     firstHandle_ = nextHandleNumber();
     firstAddress_ = kHandleBase + firstHandle_ * kHandleStep;
@@ -52,6 +53,7 @@ int readZero(void*) { return 0; }
 }  // namespace
 
 void DataRefs::updateReader(const DataRefInfo& ref) {
+    ++generation_;
     Reader& reader = readers_[handleNumber(ref.handle) - firstHandle_];
     if (ref.owner == DataRefOwner::Host) {
         reader.read = readHostValue;

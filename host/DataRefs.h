@@ -77,7 +77,10 @@ public:
     // Back to the simulator's own datarefs only, all 0.
     void reset();
     // On: look-ups and registrations give NULL, as a host short of everything might.
-    void setRefusing(bool refuse) { refuse_ = refuse; }
+    void setRefusing(bool refuse) {
+        refuse_ = refuse;
+        ++generation_;
+    }
 
     // The operations a plug-in calls.
     void* find(const char* name) const;
@@ -104,6 +107,10 @@ public:
     // call an accessor again, until the plug-in registers the name again.
     void orphanPluginDataRefs();
     std::vector<DataRefInfo> list() const;  // by name
+    // Changes whenever a name comes, goes or changes hands, and when the
+    // table starts or stops refusing: what a look-up by name gives may then
+    // have changed.
+    std::uint64_t generation() const { return generation_; }
     // Known by name: the simulator's own, or registered by a plug-in.
     bool known(const std::string& name) const;
 
@@ -138,6 +145,7 @@ private:
     std::vector<Reader> readers_;
     const Reader* readerData_ = nullptr;
     std::uintptr_t readerCount_ = 0;
+    std::uint64_t generation_ = 0;
 };
 
 }  // namespace orvane_host
