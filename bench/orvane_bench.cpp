@@ -1,4 +1,4 @@
-// Times of the plug-in's frames, dataref reads, setup-file parse and
+// Times of the plug-in's frames, dataref reads, setup-file parses and
 // start-up, each next to the reference it is judged against, and the ratios
 // printed after the run. See README.md for what each pair measures.
 #include <benchmark/benchmark.h>
@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
-#include <memory>
 #include <string>
 
 #include "BenchSetup.h"
@@ -22,17 +21,26 @@ SimFolder* gFolder = nullptr;
 
 // ---- Frames
 
-void LimitFrame(benchmark::State& state) {
+void RunFrames(benchmark::State& state, const Frame& frame) {
     int counter = 0;
-    for (auto _ : state) RunFrame(gEmptyLoops, ++counter);
+    for (auto _ : state) RunFrame(frame, ++counter);
+}
+
+void LimitFrame(benchmark::State& state) { RunFrames(state, gEmptyFrame); }
+
+// The empty calls and the watcher's three reads, through the host.
+void LimitReadsFrame(benchmark::State& state) {
+    Host host;
+    CurrentHost current(host);
+    FindWeaponDataRefs();
+    RunFrames(state, gReadsFrame);
 }
 
 void IdleFrame(benchmark::State& state, bool aircraftLoaded) {
     Host host;
     CurrentHost current(host);
-    StartPlugin(host, *gFolder, aircraftLoaded);
-    int counter = 0;
-    for (auto _ : state) RunFrame(gPluginLoops, ++counter);
+    StartPlugin(host, gFolder->samplePath(), aircraftLoaded);
+    RunFrames(state, gPluginFrame);
     if (gOrvane_LoopEnabled != (aircraftLoaded ? 1 : 0) || Orvane_MissileDoorLoopEnabled != 0 ||
         Orvane_Door3TransitData != 0) {
         state.SkipWithError("the watcher was not in the state asked for, or a door moved");
@@ -45,15 +53,49 @@ void IdleFrame(benchmark::State& state, bool aircraftLoaded) {
 void BusyFrame(benchmark::State& state) {
     Host host;
     CurrentHost current(host);
-    StartPlugin(host, *gFolder);
+    StartPlugin(host, gFolder->samplePath());
     CommandAllDoors();
     int counter = 0;
     for (auto _ : state) {
-        RunFrame(gPluginLoops, ++counter);
+        RunFrame(gPluginFrame, ++counter);
         KeepDoorsMoving();
     }
     if (Orvane_Door3LoopEnabled == 0) state.SkipWithError("door 3 stopped");
     StopPlugin(host);
+}
+
+// The minimal implementation, in the plug-in's state after StartPlugin.
+void MinimalIdleFrame(benchmark::State& state) {
+    Host host;
+    CurrentHost current(host);
+    StartPlugin(host, gFolder->samplePath());
+    StartMinimal();
+    RunFrames(state, gMinimalFrame);
+    StopPlugin(host);
+}
+
+void MinimalBusyFrame(benchmark::State& state) {
+    Host host;
+    CurrentHost current(host);
+    StartPlugin(host, gFolder->samplePath());
+    StartMinimal();
+    CommandAllMinimalDoors();
+    int counter = 0;
+    for (auto _ : state) {
+        RunFrame(gMinimalFrame, ++counter);
+        KeepMinimalDoorsMoving();
+    }
+    if (minimal::gDoors[6].moving == 0) state.SkipWithError("door 3 stopped");
+    StopPlugin(host);
+}
+
+// One iteration is a simulated minute; the ratios divide by its frames.
+void RealMinute(benchmark::State& state, Implementation which, std::string (SimFolder::*folder)() const) {
+    Host host;
+    CurrentHost current(host);
+    StartRealMinute(host, which, (gFolder->*folder)());
+    for (auto _ : state) RunRealMinute(host);
+    StopRealMinute(host, which);
 }
 
 // ---- Dataref reads
@@ -76,7 +118,7 @@ void AccessorRead(benchmark::State& state) {
 void HostRead(benchmark::State& state, XPLMDataRef* handle) {
     Host host;
     CurrentHost current(host);
-    StartPlugin(host, *gFolder);
+    StartPlugin(host, gFolder->samplePath());
     XPLMDataRef ref = *handle;
     for (auto _ : state) benchmark::DoNotOptimize(XPLMGetDatai(ref));
     StopPlugin(host);
@@ -85,15 +127,14 @@ void HostRead(benchmark::State& state, XPLMDataRef* handle) {
 // ---- Setup-file parse. No host is current: the log lines go nowhere, and
 // inih writes none.
 
-void PluginParse(benchmark::State& state, std::string (SimFolder::*file)() const) {
+void PluginParse(benchmark::State& state, std::string path) {
     NoHost none;
     ResetPluginToLoadState();
-    std::snprintf(Orvane_PluginINIFile, sizeof(Orvane_PluginINIFile), "%s", (gFolder->*file)().c_str());
+    std::snprintf(Orvane_PluginINIFile, sizeof(Orvane_PluginINIFile), "%s", path.c_str());
     for (auto _ : state) benchmark::DoNotOptimize(Orvane_GetSetupFileValues());
 }
 
-void InihParse(benchmark::State& state, std::string (SimFolder::*file)() const) {
-    const std::string path = (gFolder->*file)();
+void InihParse(benchmark::State& state, std::string path) {
     for (auto _ : state) benchmark::DoNotOptimize(ParseWithInih(path));
 }
 
@@ -104,7 +145,7 @@ void Start(benchmark::State& state) {
     ResetPluginToLoadState();
     Host host;
     CurrentHost current(host);
-    host.setSystemPath(gFolder->path());
+    host.setSystemPath(gFolder->samplePath());
     char name[256], sig[256], desc[256];
     for (auto _ : state) {
         const auto begin = std::chrono::steady_clock::now();
@@ -122,8 +163,9 @@ void Start(benchmark::State& state) {
 // work, interference only ever adds time.
 double Fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
 
-// Seconds per iteration of each benchmark, by name: the fastest repetition
-// when the run has repetitions, otherwise the run itself.
+// Seconds per unit of each benchmark, by name (a frame for the real
+// minutes): the fastest repetition when the run has repetitions, otherwise
+// the run itself.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -133,7 +175,9 @@ public:
             if (run.run_type == Run::RT_Aggregate && !fastest) continue;
             const std::string& name = run.run_name.function_name;
             if (fastest || !fromRepetitions_.count(name)) {
-                seconds_[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                if (name.compare(0, 5, "real/") == 0) seconds /= kRealFrames;
+                seconds_[name] = seconds;
             }
             if (fastest) fromRepetitions_[name] = true;
         }
@@ -141,55 +185,48 @@ public:
     }
 
     void PrintRatios() const {
-        std::printf("\nRatios (real time per iteration%s):\n",
+        std::printf("\nRatios (real time per run%s; the targets are judged on instruction counts, "
+                    "./scripts/bench-callgrind):\n",
                     fromRepetitions_.empty() ? "" : ", fastest repetition");
-        Ratio("idle frame", "frame/idle", "frame/limit", "limit", 1e9, "ns", 1.5);
-        Ratio("busy frame", "frame/busy", "frame/limit", "limit", 1e9, "ns", 2.0);
-        Ratio("idle frame, no aircraft", "frame/idle_no_aircraft", "frame/limit", "limit", 1e9, "ns", 0);
-        Ratio("dataref read", "dataref/accessor", "dataref/direct", "direct int", 1e9, "ns", 0);
-        Ratio("host read, plug-in dataref", "dataref/host_plugin", "dataref/direct", "direct int", 1e9, "ns", 0);
-        Ratio("host read, simulator dataref", "dataref/host_sim", "dataref/direct", "direct int", 1e9, "ns", 0);
-        Ratio("parse, 1024 entries", "parse_1024/orvane", "parse_1024/inih", "inih", 1e6, "us", 2.0);
-        Ratio("parse, 20 lines", "parse_20/orvane", "parse_20/inih", "inih", 1e6, "us", 0);
-        if (Has("XPluginStart")) std::printf("%-30s %10.2f us\n", "XPluginStart", seconds_.at("XPluginStart") * 1e6);
-        std::printf("%-30s measured by orvane_sim_bench (scripts/bench runs it next)\n", "orvane-sim hour at 60 fps");
+        for (const Pair& pair : Pairs()) Ratio(pair);
+        Single("dataref read, accessor", "dataref/accessor", "dataref/direct");
+        Single("XPLMGetDatai, our dataref", "dataref/host_plugin", "dataref/direct");
+        Single("XPLMGetDatai, sim's dataref", "dataref/host_sim", "dataref/direct");
+        if (Has("XPluginStart")) std::printf("%-32s %12s\n", "XPluginStart", Time(seconds_.at("XPluginStart")).c_str());
+        std::printf("%-32s measured by orvane_sim_bench (scripts/bench runs it next)\n", "orvane-sim hour at 60 fps");
     }
 
 private:
     bool Has(const std::string& name) const { return seconds_.count(name) != 0; }
 
-    void Ratio(const char* what, const char* name, const char* reference, const char* referenceWhat, double scale,
-               const char* unit, double target) const {
-        if (!Has(name) || !Has(reference)) return;
-        const double a = seconds_.at(name), b = seconds_.at(reference);
-        std::printf("%-30s %10.2f %s vs %s %10.2f %s = %6.2f x", what, a * scale, unit, referenceWhat, b * scale,
-                    unit, a / b);
-        if (target > 0) std::printf("  (target <= %.1f x: %s)", target, a / b <= target ? "met" : "MISSED");
+    static std::string Time(double seconds) {
+        char text[32];
+        if (seconds < 1e-6) {
+            std::snprintf(text, sizeof text, "%.2f ns", seconds * 1e9);
+        } else if (seconds < 1e-3) {
+            std::snprintf(text, sizeof text, "%.2f us", seconds * 1e6);
+        } else {
+            std::snprintf(text, sizeof text, "%.3f ms", seconds * 1e3);
+        }
+        return text;
+    }
+
+    void Ratio(const Pair& pair) const {
+        if (!Has(pair.name) || !Has(pair.reference)) return;
+        const double a = seconds_.at(pair.name), b = seconds_.at(pair.reference);
+        std::printf("%-32s %12s vs %-12s %12s = %6.2f x", pair.what.c_str(), Time(a).c_str(),
+                    pair.referenceWhat.c_str(), Time(b).c_str(), a / b);
+        if (pair.target > 0) std::printf("  (target <= %.1f x: %s)", pair.target, a / b <= pair.target ? "met" : "missed");
         std::printf("\n");
+    }
+
+    void Single(const char* what, const char* name, const char* reference) const {
+        Ratio(Pair{what, name, reference, "direct int", 0});
     }
 
     std::map<std::string, double> seconds_;
     std::map<std::string, bool> fromRepetitions_;
 };
-
-// Both parsers must leave the same settings from the same files, or the
-// comparison means nothing.
-bool ParsersAgree(const SimFolder& folder) {
-    NoHost none;
-    for (const std::string& path : {folder.largeSetupFile(), folder.smallSetupFile(), folder.sampleSetupFile()}) {
-        ResetPluginToLoadState();
-        const int ours = ParseWithPlugin(path);
-        const std::string oursSettings = ParsedSettings();
-        ResetPluginToLoadState();
-        const int theirs = ParseWithInih(path);
-        if (ours != 1 || theirs != 0 || oursSettings != ParsedSettings()) {
-            std::fprintf(stderr, "orvane_bench: the two parsers disagree on %s (results %d, %d)\n%s---\n%s",
-                         path.c_str(), ours, theirs, oursSettings.c_str(), ParsedSettings().c_str());
-            return false;
-        }
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -202,23 +239,33 @@ int main(int argc, char** argv) {
 
     using benchmark::RegisterBenchmark;
     const auto us = benchmark::kMicrosecond;
-    for (benchmark::internal::Benchmark* b : {
-             RegisterBenchmark("frame/limit", LimitFrame),
-             RegisterBenchmark("frame/idle", IdleFrame, true),
-             RegisterBenchmark("frame/idle_no_aircraft", IdleFrame, false),
-             RegisterBenchmark("frame/busy", BusyFrame),
-             RegisterBenchmark("dataref/direct", DirectRead),
-             RegisterBenchmark("dataref/accessor", AccessorRead),
-             RegisterBenchmark("dataref/host_plugin", HostRead, &gBombDoorTransitDataRef),
-             RegisterBenchmark("dataref/host_sim", HostRead, &gDR_Orvane_BombArmed),
-             RegisterBenchmark("parse_1024/inih", InihParse, &SimFolder::largeSetupFile)->Unit(us),
-             RegisterBenchmark("parse_1024/orvane", PluginParse, &SimFolder::largeSetupFile)->Unit(us),
-             RegisterBenchmark("parse_20/inih", InihParse, &SimFolder::smallSetupFile)->Unit(us),
-             RegisterBenchmark("parse_20/orvane", PluginParse, &SimFolder::smallSetupFile)->Unit(us),
-             RegisterBenchmark("XPluginStart", Start)->UseManualTime()->Unit(us),
-         }) {
-        b->ComputeStatistics("min", Fastest);
+    std::vector<benchmark::internal::Benchmark*> all = {
+        RegisterBenchmark("frame/limit", LimitFrame),
+        RegisterBenchmark("frame/limit_reads", LimitReadsFrame),
+        RegisterBenchmark("frame/minimal_idle", MinimalIdleFrame),
+        RegisterBenchmark("frame/minimal_busy", MinimalBusyFrame),
+        RegisterBenchmark("frame/idle", IdleFrame, true),
+        RegisterBenchmark("frame/idle_no_aircraft", IdleFrame, false),
+        RegisterBenchmark("frame/busy", BusyFrame),
+        RegisterBenchmark("real/sample/orvane", RealMinute, Implementation::Plugin, &SimFolder::samplePath)->Unit(us),
+        RegisterBenchmark("real/sample/minimal", RealMinute, Implementation::Minimal, &SimFolder::samplePath)->Unit(us),
+        RegisterBenchmark("real/all_doors/orvane", RealMinute, Implementation::Plugin, &SimFolder::allDoorsPath)
+            ->Unit(us),
+        RegisterBenchmark("real/all_doors/minimal", RealMinute, Implementation::Minimal, &SimFolder::allDoorsPath)
+            ->Unit(us),
+        RegisterBenchmark("dataref/direct", DirectRead),
+        RegisterBenchmark("dataref/accessor", AccessorRead),
+        RegisterBenchmark("dataref/host_plugin", HostRead, &gBombDoorTransitDataRef),
+        RegisterBenchmark("dataref/host_sim", HostRead, &gDR_Orvane_BombArmed),
+    };
+    for (int i = 0; i < kParseFileCount; ++i) {
+        const std::string name = std::string("parse/") + kParseFiles[i].name;
+        const std::string path = folder.generatedFile(kParseFiles[i].name);
+        all.push_back(RegisterBenchmark((name + "/inih").c_str(), InihParse, path)->Unit(us));
+        all.push_back(RegisterBenchmark((name + "/orvane").c_str(), PluginParse, path)->Unit(us));
     }
+    all.push_back(RegisterBenchmark("XPluginStart", Start)->UseManualTime()->Unit(us));
+    for (benchmark::internal::Benchmark* b : all) b->ComputeStatistics("min", Fastest);
     // orvane-sim's hour at 60 fps is orvane_sim_bench's: the runner loads
     // lin.xpl and carries its own copy of the plug-in's code.
 

@@ -1,8 +1,9 @@
-// orvane-sim's throughput: one hour of simulated time at 60 fps with all
-// seven doors cycling, on the runner's own session with the real lin.xpl
-// loaded, as an author's CI would run a scenario. A program of its own: the
-// runner carries its own copy of the plug-in's code, which the other
-// benchmark program links directly.
+// orvane-sim's throughput: examples/cycle-hour.scn, one hour of simulated
+// time at 60 fps with all seven doors cycling, played by the scenario runner
+// on the real lin.xpl, as `orvane-sim --plugin lin.xpl examples/cycle-hour.scn`
+// plays it in an author's CI (the transcript goes nowhere). A program of its
+// own: the runner carries its own copy of the plug-in's code, which the
+// other benchmark program links directly.
 
 #include <benchmark/benchmark.h>
 
@@ -15,62 +16,30 @@
 
 namespace {
 
-// Every door steps once a frame (its transit time is shorter than one) and
-// is pressed open or closed every two seconds: 99 frames of travel, then
-// rest until the next press.
-const char kCycleSetupFile[] =
-    "[CONFIG]\n"
-    "MISSILEDOORTRANSITTIME = 0.01\nMISSILEDOORHOTKEY = F1\n"
-    "ROCKETDOORTRANSITTIME = 0.01\nROCKETDOORHOTKEY = F2\n"
-    "BOMBDOORTRANSITTIME = 0.01\nBOMBDOORHOTKEY = F3\n"
-    "RAMPDOORTRANSITTIME = 0.01\nRAMPDOORHOTKEY = F4\n"
-    "DOOR1TRANSITTIME = 0.01\nDOOR1HOTKEY = F5\n"
-    "DOOR2TRANSITTIME = 0.01\nDOOR2HOTKEY = F6\n"
-    "DOOR3TRANSITTIME = 0.01\nDOOR3HOTKEY = F7\n";
-const char* const kKeys[] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7"};
 constexpr double kHour = 3600.0;
-constexpr double kCyclePeriod = 2.0;
-constexpr double kTargetSeconds = 0.36;
-
-// Flight-loop calls in one simulated hour, the same in every iteration.
-double gCallsPerHour = 0;
-
-long FlightLoopCalls(orvane_host::Host& host) {
-    long calls = 0;
-    for (const orvane_host::FlightLoopInfo& loop : host.loops.list()) calls += loop.calls;
-    return calls;
-}
+constexpr double kFrames = kHour * 60.0;
+// 100,000 times real time.
+constexpr double kTargetSeconds = kHour / 100000.0;
 
 void SimHour(benchmark::State& state) {
     orvane_sim::Options options;
     options.pluginPath = ORVANE_LIN_XPL;
     options.fps = 60.0;
-    orvane_sim::Session session(options);
-    std::string error;
-    if (!session.writeSetupFile(kCycleSetupFile, &error) || !session.load(&error)) {
-        state.SkipWithError(error.c_str());
+    std::FILE* nowhere = std::fopen("/dev/null", "w");
+    if (nowhere == nullptr) {
+        state.SkipWithError("cannot open /dev/null");
         return;
     }
-    orvane_host::Host& host = session.host();
-    host.loops.setFrameRate(options.fps);
-    host.plugin.start();
-    host.plugin.enable();
-    host.plugin.sendMessage(0, 102, nullptr);
-
-    double calls = 0;
     for (auto _ : state) {
-        const long before = FlightLoopCalls(host);
-        for (int cycle = 0; cycle < static_cast<int>(kHour / kCyclePeriod); ++cycle) {
-            for (const char* key : kKeys) session.press(key, &error);
-            host.loops.runFor(kCyclePeriod);
+        if (orvane_sim::runScenarioFile(ORVANE_CYCLE_HOUR_SCENARIO, options, nowhere) != 0) {
+            state.SkipWithError("the scenario failed; run it with orvane-sim to see why");
+            break;
         }
-        calls += static_cast<double>(FlightLoopCalls(host) - before);
     }
+    std::fclose(nowhere);
     const double hours = static_cast<double>(state.iterations());
-    gCallsPerHour = calls / hours;
-    state.counters["callbacks_per_s"] = benchmark::Counter(calls, benchmark::Counter::kIsRate);
+    state.counters["frames_per_s"] = benchmark::Counter(hours * kFrames, benchmark::Counter::kIsRate);
     state.counters["x_real_time"] = benchmark::Counter(hours * kHour, benchmark::Counter::kIsRate);
-    host.plugin.stop();
 }
 
 double Fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
@@ -93,9 +62,9 @@ public:
 
     void PrintTarget() const {
         if (!have_) return;
-        std::printf("\n%-30s %10.3f s wall = %8.0f x real time, %.3g callbacks/s  (target <= %.2f s: %s)\n",
-                    "orvane-sim hour at 60 fps", seconds_, kHour / seconds_, gCallsPerHour / seconds_, kTargetSeconds,
-                    seconds_ <= kTargetSeconds ? "met" : "MISSED");
+        std::printf("\n%-32s %8.1f ms wall = %8.0f x real time, %.3g frames/s  (target >= 100000 x: %s)\n",
+                    "orvane-sim hour at 60 fps", seconds_ * 1e3, kHour / seconds_, kFrames / seconds_,
+                    seconds_ <= kTargetSeconds ? "met" : "missed");
     }
 
 private:

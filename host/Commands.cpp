@@ -23,6 +23,12 @@ void Commands::reset() {
     nextSeq_ = 1;
     commands_.clear();
     seqByRef_.clear();
+    heldCount_ = 0;
+}
+
+void Commands::setHeld(Command& command, bool held) {
+    if (command.held != held) heldCount_ += held ? 1 : -1;
+    command.held = held;
 }
 
 Commands::Command* Commands::byRef(void* ref) {
@@ -142,14 +148,14 @@ CommandRun Commands::begin(void* ref) {
     Command* command = byRef(ref);
     if (command && command->held) faults_.add("XPLMCommandBegin for " + command->name + ", which is already held");
     CommandRun result = run(ref, kCommandBegin, "XPLMCommandBegin");
-    if (Command* after = byRef(ref)) after->held = true;
+    if (Command* after = byRef(ref)) setHeld(*after, true);
     return result;
 }
 
 CommandRun Commands::end(void* ref) {
     Command* command = byRef(ref);
     if (command && !command->held) faults_.add("XPLMCommandEnd for " + command->name + ", which was not begun");
-    if (command) command->held = false;
+    if (command) setHeld(*command, false);
     return run(ref, kCommandEnd, "XPLMCommandEnd");
 }
 
@@ -162,6 +168,7 @@ CommandRun Commands::once(void* ref) {
 }
 
 int Commands::continueHeld() {
+    if (heldCount_ == 0) return 0;
     std::vector<void*> held;
     for (const auto& entry : commands_)
         if (entry.second.held) held.push_back(entry.second.ref);
@@ -195,7 +202,7 @@ std::vector<std::string> Commands::handlersLeft() const {
 void Commands::dropHandlers() {
     for (auto& entry : commands_) {
         entry.second.handlers.clear();
-        entry.second.held = false;
+        setHeld(entry.second, false);
     }
 }
 

@@ -88,6 +88,10 @@ private:
     std::uint64_t nextSeq_ = 1;
     std::map<std::uint64_t, Command> commands_;  // by creation order
     std::map<void*, std::uint64_t> seqByRef_;
+    // Commands held now: the simulator repeats them at every frame, and
+    // most frames have none.
+    int heldCount_ = 0;
+    void setHeld(Command& command, bool held);
 };
 
 }  // namespace orvane_host

@@ -1,7 +1,5 @@
 #include "DataRefs.h"
 
-#include "Handles.h"
-
 namespace orvane_host {
 
 const char* const kSimulatorDataRefs[] = {
@@ -14,14 +12,18 @@ const int kSimulatorDataRefCount = sizeof kSimulatorDataRefs / sizeof kSimulator
 void DataRefs::reset() {
     refs_.clear();
     slots_.clear();
+    readers_.clear();
+    readerData_ = nullptr;
+    readerCount_ = 0;
+    ++generation_;
     refuse_ = false;
     firstHandle_ = nextHandleNumber();
+    firstAddress_ = kHandleBase + firstHandle_ * kHandleStep;
     for (const char* name : kSimulatorDataRefs) defineInt(name, 0);
 }
 
-// By the handle's number: a flight loop reads datarefs at every call, so
-// this must not cost a search. A handle this table did not issue (another
-// host's, or anything else) falls on no slot or an empty one.
+// By the handle's number, as a read finds it. A handle this table did not
+// issue (another host's, or anything else) falls on no slot or an empty one.
 DataRefInfo* DataRefs::byHandle(void* handle) {
     const std::uintptr_t n = handleNumber(handle);
     if (n < firstHandle_ || n - firstHandle_ >= slots_.size()) return nullptr;
@@ -29,12 +31,55 @@ DataRefInfo* DataRefs::byHandle(void* handle) {
 }
 
 // The map's nodes never move and no dataref is ever removed from it, so the
-// slot's pointer stays good for the life of the table.
+// slot's pointer (and a host value's reader's) stays good for the life of
+// the table.
 void DataRefs::index(DataRefInfo& ref) {
     const std::uintptr_t slot = handleNumber(ref.handle) - firstHandle_;
-    if (slot >= slots_.size()) slots_.resize(slot + 1, nullptr);
+    if (slot >= slots_.size()) {
+        slots_.resize(slot + 1, nullptr);
+        readers_.resize(slot + 1, Reader{readUnknown, this});
+        readerData_ = readers_.data();
+        readerCount_ = readers_.size();
+    }
     slots_[slot] = &ref;
+    updateReader(ref);
 }
+
+namespace {
+
+int readHostValue(void* value) { return *static_cast<const int*>(value); }
+int readZero(void*) { return 0; }
+
+}  // namespace
+
+void DataRefs::updateReader(const DataRefInfo& ref) {
+    ++generation_;
+    Reader& reader = readers_[handleNumber(ref.handle) - firstHandle_];
+    if (ref.owner == DataRefOwner::Host) {
+        reader.read = readHostValue;
+        reader.refcon = const_cast<int*>(&ref.hostValue);
+    } else if (ref.state == DataRefState::Live && (ref.accessors.type & kTypeInt) && ref.accessors.readInt) {
+        reader.read = ref.accessors.readInt;
+        reader.refcon = ref.accessors.readRefcon;
+    } else {
+        reader.read = readZero;
+        reader.refcon = nullptr;
+    }
+}
+
+// A null handle reads 0, as X-Plane's XPLMGetDatai does: what a plug-in
+// gets from a failed look-up.
+int DataRefs::unknownHandle(void* handle) {
+    if (handle) faultUnknownRead();
+    return 0;
+}
+
+int DataRefs::readUnknown(void* table) {
+    static_cast<DataRefs*>(table)->faultUnknownRead();
+    return 0;
+}
+
+void DataRefs::faultUnknownRead() { faults_.add("XPLMGetDatai with an unknown dataref handle"); }
 
 void* DataRefs::find(const char* name) const {
     if (!name || refuse_) return nullptr;
@@ -46,23 +91,6 @@ void* DataRefs::find(const char* name) const {
 bool DataRefs::known(const std::string& name) const {
     auto it = refs_.find(name);
     return it != refs_.end() && it->second.state != DataRefState::Unregistered;
-}
-
-int DataRefs::readPluginInt(const DataRefInfo& ref) {
-    if (ref.state != DataRefState::Live) return 0;
-    if (!(ref.accessors.type & kTypeInt) || !ref.accessors.readInt) return 0;
-    return ref.accessors.readInt(ref.accessors.readRefcon);
-}
-
-int DataRefs::getInt(void* handle) {
-    if (!handle) return 0;
-    DataRefInfo* ref = byHandle(handle);
-    if (!ref) {
-        faults_.add("XPLMGetDatai with an unknown dataref handle");
-        return 0;
-    }
-    if (ref->owner == DataRefOwner::Host) return ref->hostValue;
-    return readPluginInt(*ref);
 }
 
 void* DataRefs::registerAccessor(const char* name, const DataAccessors& accessors) {
@@ -82,6 +110,7 @@ void* DataRefs::registerAccessor(const char* name, const DataAccessors& accessor
         // keeps its handle and takes the new accessors.
         ref.accessors = accessors;
         ref.state = DataRefState::Live;
+        updateReader(ref);
         return ref.handle;
     }
     DataRefInfo& ref = refs_[name];
@@ -110,6 +139,7 @@ void DataRefs::unregisterAccessor(void* handle) {
     }
     ref->state = DataRefState::Unregistered;
     ref->accessors = DataAccessors{};
+    updateReader(*ref);
 }
 
 void DataRefs::defineInt(const std::string& name, int value) {
@@ -154,7 +184,7 @@ DataRefRead DataRefs::readInt(const std::string& name) {
         return out;
     }
     out.readable = true;
-    out.value = readPluginInt(ref);
+    out.value = ref.accessors.readInt(ref.accessors.readRefcon);
     return out;
 }
 
@@ -190,6 +220,7 @@ void DataRefs::orphanPluginDataRefs() {
         if (ref.owner == DataRefOwner::Plugin && ref.state == DataRefState::Live) {
             ref.state = DataRefState::Orphaned;
             ref.accessors = DataAccessors{};
+            updateReader(ref);
         }
     }
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Faults.h"
+#include "Handles.h"
 #include "Types.h"
 
 namespace orvane_host {
@@ -76,11 +77,24 @@ public:
     // Back to the simulator's own datarefs only, all 0.
     void reset();
     // On: look-ups and registrations give NULL, as a host short of everything might.
-    void setRefusing(bool refuse) { refuse_ = refuse; }
+    void setRefusing(bool refuse) {
+        refuse_ = refuse;
+        ++generation_;
+    }
 
     // The operations a plug-in calls.
     void* find(const char* name) const;
-    int getInt(void* handle);
+    // A flight loop reads datarefs at every call, as X-Plane has it about
+    // two calls through function pointers: XPLMGetDatai, then the reader the
+    // handle's slot holds ready.
+    int getInt(void* handle) {
+        const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(handle) - firstAddress_;
+        // A handle below this table's first, or not on a handle's step,
+        // turns into a number past every slot.
+        const std::uintptr_t slot = (offset >> kHandleShift) | (offset << (8 * sizeof offset - kHandleShift));
+        if (slot < readerCount_) return readerData_[slot].read(readerData_[slot].refcon);
+        return unknownHandle(handle);
+    }
     void* registerAccessor(const char* name, const DataAccessors& accessors);
     void unregisterAccessor(void* handle);
 
@@ -93,19 +107,45 @@ public:
     // call an accessor again, until the plug-in registers the name again.
     void orphanPluginDataRefs();
     std::vector<DataRefInfo> list() const;  // by name
+    // Changes whenever a name comes, goes or changes hands, and when the
+    // table starts or stops refusing: what a look-up by name gives may then
+    // have changed.
+    std::uint64_t generation() const { return generation_; }
     // Known by name: the simulator's own, or registered by a plug-in.
     bool known(const std::string& name) const;
 
 private:
+    // What a read of a handle this table issued calls: the host's own value,
+    // the plug-in's accessor, or a reader of 0 for a dataref orphaned,
+    // unregistered or without an int reader. The number of another concern's
+    // handle (a hotkey's, a command's) reads as an unknown handle.
+    struct Reader {
+        GetIntFn read;
+        void* refcon;
+    };
+    static_assert(kHandleStep == (std::uintptr_t{1} << 4), "handles are 16 apart");
+    static constexpr unsigned kHandleShift = 4;
+
     DataRefInfo* byHandle(void* handle);
     void index(DataRefInfo& ref);
-    static int readPluginInt(const DataRefInfo& ref);
+    // Makes the reads of `ref` call what its owner and state now say.
+    void updateReader(const DataRefInfo& ref);
+    __attribute__((noinline, cold)) int unknownHandle(void* handle);
+    static int readUnknown(void* table);
+    __attribute__((noinline, cold)) void faultUnknownRead();
 
     Faults& faults_;
     bool refuse_ = false;
     std::map<std::string, DataRefInfo> refs_;
-    std::uintptr_t firstHandle_ = 0;         // number of the first handle this table can issue
-    std::vector<DataRefInfo*> slots_;        // by handle number - firstHandle_
+    std::uintptr_t firstHandle_ = 0;   // number of the first handle this table can issue
+    std::uintptr_t firstAddress_ = 0;  // and that handle as an address
+    // Both by handle number - firstHandle_; readers_ also as the two that
+    // a read looks at.
+    std::vector<DataRefInfo*> slots_;
+    std::vector<Reader> readers_;
+    const Reader* readerData_ = nullptr;
+    std::uintptr_t readerCount_ = 0;
+    std::uint64_t generation_ = 0;
 };
 
 }  // namespace orvane_host

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 #include "Format.h"
 
@@ -26,6 +27,7 @@ void FlightLoops::reset() {
     nextSeq_ = 1;
     nextNumber_ = 1;
     loops_.clear();
+    ++version_;
     callCounts_.clear();
 }
 
@@ -100,6 +102,45 @@ void FlightLoops::runFrames(long n) {
     }
 }
 
+void FlightLoops::schedule(Loop& loop, double interval) {
+    // Seconds, what nearly every call returns.
+    if (interval > 0.0 && interval <= std::numeric_limits<double>::max()) {
+        loop.kind = Loop::Kind::Seconds;
+        // Exact mode must move the clock forward with every call, past the
+        // tolerance that groups due times into one cycle.
+        loop.due = clock_ + std::max(interval, 2 * kDueTolerance);
+        return;
+    }
+    scheduleOther(loop, interval);
+}
+
+void FlightLoops::call(Loop& loop, std::uint64_t seq, double sinceLastCycle) {
+    const FlightLoopFn callback = loop.callback;
+    void* const refcon = loop.refcon;
+    const int number = loop.number;  // `loop` may be gone after the call
+    const double sinceLastCall = clock_ - loop.lastCall;
+    loop.lastCall = clock_;
+    loop.lastCycle = cycles_;
+    ++loop.calls;
+    ++*loop.callCount;
+
+    const std::uint64_t version = version_;
+    const float next = callback(static_cast<float>(sinceLastCall), static_cast<float>(sinceLastCycle),
+                                static_cast<int>(cycles_), refcon);
+    // Unregistered during its own call (re-registering then makes a new loop).
+    Loop* after = version_ == version ? &loop : bySeq(seq);
+    if (!after) {
+        faultSelfUnregistered(number);
+        return;
+    }
+    // The returned interval wins over a re-registration made during the call.
+    schedule(*after, next);
+}
+
+void FlightLoops::faultSelfUnregistered(int number) {
+    faults_.add(loopName(number) + " unregistered itself from inside its own call");
+}
+
 // Returns the time since the previous cycle, which every callback of this
 // cycle gets as its elapsed time since the last flight loop.
 double FlightLoops::beginCycle(double time) {
@@ -115,17 +156,22 @@ void FlightLoops::runOneFrame() {
     const long long frame = framesSinceBase_;
     const double sinceLast = beginCycle(frameTime(frame));
 
-    // A callback may register or unregister loops: walk a copy of the order.
-    order_.clear();
-    for (const auto& entry : loops_) order_.push_back(entry.first);
-    for (std::size_t i = 0; i < order_.size(); ++i) {
-        const std::uint64_t seq = order_[i];
-        const Loop* loop = bySeq(seq);
+    // A callback may register or unregister loops: walk the order as the
+    // frame began, and once a loop has come or gone, look each one up.
+    if (frameVersion_ != version_) {
+        frameOrder_.clear();
+        for (auto& entry : loops_) frameOrder_.push_back(FrameEntry{entry.first, &entry.second});
+        frameVersion_ = version_;
+    }
+    const std::size_t count = frameOrder_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const FrameEntry entry = frameOrder_[i];
+        Loop* loop = version_ == frameVersion_ ? entry.loop : bySeq(entry.seq);
         if (!loop) continue;  // unregistered by an earlier callback this frame
         if (loop->lastCycle == cycles_) continue;
         const bool due = (loop->kind == Loop::Kind::Seconds && loop->due <= clock_ + kDueTolerance) ||
                          (loop->kind == Loop::Kind::Frames && loop->dueFrame <= frame);
-        if (due) call(seq, sinceLast);
+        if (due) call(*loop, entry.seq, sinceLast);
     }
     if (cycleHook_) cycleHook_(cycleContext_);
 }
@@ -152,40 +198,17 @@ void FlightLoops::runExactUntil(double end) {
             const std::uint64_t seq = order_[i];
             // An earlier callback of this cycle may have unregistered,
             // unscheduled or moved it.
-            const Loop* loop = bySeq(seq);
+            Loop* loop = bySeq(seq);
             if (!loop) continue;
             if (loop->lastCycle == cycles_ || loop->kind != Loop::Kind::Seconds || loop->due > clock_ + kDueTolerance)
                 continue;
-            call(seq, sinceLast);
+            call(*loop, seq, sinceLast);
         }
         if (cycleHook_) cycleHook_(cycleContext_);
     }
 }
 
-void FlightLoops::call(std::uint64_t seq, double sinceLastCycle) {
-    Loop& loop = *bySeq(seq);
-    const FlightLoopFn callback = loop.callback;
-    void* const refcon = loop.refcon;
-    const int number = loop.number;  // `loop` may be gone after the call
-    const double sinceLastCall = clock_ - loop.lastCall;
-    loop.lastCall = clock_;
-    loop.lastCycle = cycles_;
-    ++loop.calls;
-    ++*loop.callCount;
-
-    const float next = callback(static_cast<float>(sinceLastCall), static_cast<float>(sinceLastCycle),
-                                static_cast<int>(cycles_), refcon);
-    // Unregistered during its own call (re-registering then makes a new loop).
-    Loop* after = bySeq(seq);
-    if (!after) {
-        faults_.add(loopName(number) + " unregistered itself from inside its own call");
-        return;
-    }
-    // The returned interval wins over a re-registration made during the call.
-    schedule(*after, next);
-}
-
-void FlightLoops::schedule(Loop& loop, double interval) {
+void FlightLoops::scheduleOther(Loop& loop, double interval) {
     if (!std::isfinite(interval)) {
         faults_.add(loopName(loop.number) + " was given a non-finite interval; it stays idle");
         loop.kind = Loop::Kind::Idle;
@@ -234,6 +257,7 @@ void FlightLoops::registerLoop(FlightLoopFn callback, float interval, void* refc
     if (!loop) {
         const std::uint64_t seq = nextSeq_++;
         loop = &loops_[seq];
+        ++version_;
         loop->callback = callback;
         loop->refcon = refcon;
         loop->number = nextNumber_++;
@@ -252,6 +276,7 @@ void FlightLoops::unregisterLoop(FlightLoopFn callback, void* refcon) {
         return;
     }
     loops_.erase(seq);
+    ++version_;
 }
 
 std::vector<FlightLoopInfo> FlightLoops::list() const {

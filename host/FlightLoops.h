@@ -65,7 +65,10 @@ public:
     // Calls of a callback (any refcon), kept after it is unregistered.
     long callCount(FlightLoopFn callback) const;
     // The plug-in's code is gone: forget its loops without calling them.
-    void dropAll() { loops_.clear(); }
+    void dropAll() {
+        loops_.clear();
+        ++version_;
+    }
     // True while a callback runs: the clock must not be run from there.
     bool running() const { return running_; }
 
@@ -88,11 +91,15 @@ private:
 
     Loop* find(FlightLoopFn callback, void* refcon, std::uint64_t* seq = nullptr);
     Loop* bySeq(std::uint64_t seq);
-    void schedule(Loop& loop, double interval);
+    // The next call of `loop`, by the interval it returned or was registered with.
+    __attribute__((always_inline)) inline void schedule(Loop& loop, double interval);
+    void scheduleOther(Loop& loop, double interval);
+    __attribute__((noinline, cold)) void faultSelfUnregistered(int number);
     double frameTime(long long frame) const;
     void runExactUntil(double end);
     void runOneFrame();
-    void call(std::uint64_t seq, double sinceLastCycle);
+    // Compiled into the frame's walk, which makes nearly all the calls.
+    __attribute__((always_inline)) inline void call(Loop& loop, std::uint64_t seq, double sinceLastCycle);
     double beginCycle(double time);
     bool refuseNested(const char* what);
 
@@ -108,8 +115,17 @@ private:
     std::uint64_t nextSeq_ = 1;
     int nextNumber_ = 1;
     std::map<std::uint64_t, Loop> loops_;  // by registration order
+    // Changes whenever a loop is added or removed: until it does, a frame
+    // walks the loops it walked before, without looking any up.
+    std::uint64_t version_ = 0;
+    struct FrameEntry {
+        std::uint64_t seq;
+        Loop* loop;
+    };
+    std::vector<FrameEntry> frameOrder_;  // the loops in registration order, as of frameVersion_
+    std::uint64_t frameVersion_ = ~std::uint64_t{0};
     std::map<FlightLoopFn, long> callCounts_;
-    std::vector<std::uint64_t> order_;  // scratch of a cycle, kept to avoid allocating every frame
+    std::vector<std::uint64_t> order_;  // scratch of an exact-mode cycle, kept to avoid allocating every cycle
     CycleHook cycleHook_ = nullptr;
     void* cycleContext_ = nullptr;
 };

@@ -17,6 +17,7 @@ void Plugins::reset() {
     refuse_ = false;
     toolAsEditor_ = false;
     others_.assign(kOtherPluginCount, State{});
+    ++receivedGeneration_;
 }
 
 void Plugins::setPresent(int other, bool present) { others_.at(static_cast<std::size_t>(other)).present = present; }
@@ -58,6 +59,7 @@ void Plugins::send(int to, int message, void* param) {
             }
         }
         other.received.push_back(received);
+        ++receivedGeneration_;
         return;
     }
     if (to == kPluginId && plugin_.state() != PluginState::Detached) {

@@ -4,6 +4,7 @@
 #ifndef ORVANE_HOST_PLUGINS_H
 #define ORVANE_HOST_PLUGINS_H
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,8 @@ public:
     void setPresent(int other, bool present);
     bool present(int other) const;
     const std::vector<ReceivedMessage>& received(int other) const;
+    // Changes whenever one of them receives a message, or they are reset.
+    std::uint64_t receivedGeneration() const { return receivedGeneration_; }
     // The index in kOtherPlugins of a signature, or -1.
     static int otherBySignature(const std::string& signature);
     // DataRefTool can also answer to DataRefEditor's signature, for the
@@ -73,6 +76,7 @@ private:
     bool refuse_ = false;
     bool toolAsEditor_ = false;
     std::vector<State> others_;
+    std::uint64_t receivedGeneration_ = 0;
 };
 
 }  // namespace orvane_host

@@ -235,35 +235,92 @@ void Orvane_FormSetupFilePath() {
     XPLMDebugString(message);
 }
 
+// The bytes of a stream in hand, as the line reader takes them: read in
+// blocks for the setup file, whose stream is the parser's own; one at a time
+// for a caller's stream, which must be left just after the line it got.
+struct Orvane_LineSource {
+    FILE* File;
+    char* Buffer;
+    size_t Capacity;   // 1: one byte at a time
+    const char* Next;  // the bytes in hand are [Next, End)
+    const char* End;
+    int Failed;  // a read failed: nothing more is read
+    int Ended;   // the end of the file
+    // Whether a CR, or a NUL, has been read so far: most files hold neither,
+    // and their lines need not be searched for them.
+    int CarriageReturns;
+    int Nuls;
+};
+
+static Orvane_LineSource Orvane_MakeLineSource(FILE* inFile, char* inBuffer, size_t inCapacity) {
+    Orvane_LineSource source = {inFile, inBuffer, inCapacity, inBuffer, inBuffer, 0, 0, 0, 0};
+    return source;
+}
+
+// Takes the next bytes of the stream in hand; 0 when there are none.
+static int Orvane_Refill(Orvane_LineSource& ioSource) {
+    if (ioSource.Failed || ioSource.Ended) return 0;
+    size_t got = 0;
+    if (ioSource.Capacity == 1) {
+        const int c = fgetc(ioSource.File);
+        if (c != EOF) {
+            ioSource.Buffer[0] = (char)c;
+            got = 1;
+        }
+    } else {
+        got = fread(ioSource.Buffer, 1, ioSource.Capacity, ioSource.File);
+    }
+    ioSource.Next = ioSource.Buffer;
+    ioSource.End = ioSource.Buffer + got;
+    if (!ioSource.CarriageReturns && memchr(ioSource.Buffer, '\r', got) != NULL) ioSource.CarriageReturns = 1;
+    if (!ioSource.Nuls && memchr(ioSource.Buffer, '\0', got) != NULL) ioSource.Nuls = 1;
+    if (got < ioSource.Capacity) {
+        if (ferror(ioSource.File)) {
+            ioSource.Failed = 1;
+        } else {
+            ioSource.Ended = 1;
+        }
+    }
+    return got > 0;
+}
+
 // Reads one piece of a line: at most inSize - 1 characters, ending after a CR
 // or an LF; the second character of a CR LF or LF CR pair is taken from the
 // stream and dropped. Returns how many characters it stored, or -1 when it
 // read nothing (the end of the file, or a read error, after which the buffer
 // is not to be used); *outConsumed is how many it took from the stream.
-static int Orvane_ReadPiece(char* outBuffer, int inSize, FILE* inStream, int* outConsumed) {
+static int Orvane_ReadPiece(Orvane_LineSource& ioSource, char* outBuffer, int inSize, int* outConsumed) {
     *outConsumed = 0;
     if (inSize < 1) return -1;
     int stored = 0;
+    int ended = 0;
     while (stored < inSize - 1) {
-        int c = fgetc(inStream);
-        if (c == EOF) {
-            if (ferror(inStream) || stored == 0) return -1;
+        if (ioSource.Next == ioSource.End && !Orvane_Refill(ioSource)) {
+            if (ioSource.Failed || stored == 0) return -1;
             break;
         }
-        outBuffer[stored++] = (char)c;
-        if (c == '\r' || c == '\n') break;
+        size_t count = (size_t)(ioSource.End - ioSource.Next);
+        if (count > (size_t)(inSize - 1 - stored)) count = (size_t)(inSize - 1 - stored);
+        // The first CR or LF among them ends the piece.
+        const char* lineFeed = (const char*)memchr(ioSource.Next, '\n', count);
+        if (lineFeed != NULL) count = (size_t)(lineFeed - ioSource.Next) + 1;
+        const char* carriageReturn =
+            ioSource.CarriageReturns ? (const char*)memchr(ioSource.Next, '\r', count) : NULL;
+        if (carriageReturn != NULL) count = (size_t)(carriageReturn - ioSource.Next) + 1;
+        memcpy(outBuffer + stored, ioSource.Next, count);
+        ioSource.Next += count;
+        stored += (int)count;
+        if (lineFeed != NULL || carriageReturn != NULL) {
+            ended = 1;
+            break;
+        }
     }
     *outConsumed = stored;
-    if (stored > 0) {
-        char last = outBuffer[stored - 1];
-        if (last == '\r' || last == '\n') {
-            int partner = (last == '\r') ? '\n' : '\r';
-            int c = fgetc(inStream);
-            if (c == partner) {
-                ++*outConsumed;
-            } else if (c != EOF) {
-                ungetc(c, inStream);
-            }
+    if (ended) {
+        const char partner = outBuffer[stored - 1] == '\r' ? '\n' : '\r';
+        if ((ioSource.Next < ioSource.End || Orvane_Refill(ioSource)) && *ioSource.Next == partner) {
+            ++ioSource.Next;
+            ++*outConsumed;
         }
     }
     outBuffer[stored] = '\0';
@@ -273,16 +330,35 @@ static int Orvane_ReadPiece(char* outBuffer, int inSize, FILE* inStream, int* ou
 // Reads one line ending in CR, LF, CR LF or LF CR; only the first character
 // of a pair is kept. A line longer than inSize - 1 comes back in pieces.
 char* Orvane_fgets_multiplatform(char* outBuffer, int inSize, FILE* inStream) {
+    char byte;
+    Orvane_LineSource source = Orvane_MakeLineSource(inStream, &byte, 1);
     int consumed = 0;
-    return Orvane_ReadPiece(outBuffer, inSize, inStream, &consumed) < 0 ? NULL : outBuffer;
+    const int stored = Orvane_ReadPiece(source, outBuffer, inSize, &consumed);
+    // The character after a line end that is not its partner goes back.
+    if (source.Next < source.End) ungetc((unsigned char)*source.Next, inStream);
+    return stored < 0 ? NULL : outBuffer;
+}
+
+// The text without its spaces, the ASCII letters upper-cased when asked, in
+// a field of Orvane_TextSize bytes filled up with zeros. Runs of spaces, as
+// writers line values up with, are passed over eight at a time.
+static void Orvane_Squeeze(const char* inText, size_t inLength, char* outField, int inUpper) {
+    static const char kEightSpaces[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    size_t written = 0;
+    for (size_t i = 0; i < inLength && written < Orvane_TextSize - 1;) {
+        char c = inText[i++];
+        if (c == ' ') {
+            while (inLength - i >= 8 && memcmp(inText + i, kEightSpaces, 8) == 0) i += 8;
+            continue;
+        }
+        if (inUpper && c >= 'a' && c <= 'z') c = (char)(c - 'a' + 'A');
+        outField[written++] = c;
+    }
+    memset(outField + written, 0, Orvane_TextSize - written);
 }
 
 void Orvane_RemoveSpaces(const char* inSource, char* outDestination) {
-    memset(outDestination, 0, Orvane_TextSize);
-    int written = 0;
-    for (const char* p = inSource; *p != '\0' && written < Orvane_TextSize - 1; ++p) {
-        if (*p != ' ') outDestination[written++] = *p;
-    }
+    Orvane_Squeeze(inSource, strlen(inSource), outDestination, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -291,6 +367,8 @@ void Orvane_RemoveSpaces(const char* inSource, char* outDestination) {
 Orvane_IniEntry Orvane_IniSectionData[Orvane_MaxIniEntries];
 // The line of the file that each entry came from, for the log.
 static int Orvane_IniEntryLines[Orvane_MaxIniEntries];
+// The setup file is read into this in blocks.
+static char Orvane_ReadBlock[32 * 1024];
 // How many entries the last parse filled. Every entry a parse fills is
 // written whole, so clearing what the last parse left beyond this parse's
 // entries gives the same table as clearing all 1024 first, at a fraction of
@@ -717,11 +795,11 @@ static int Orvane_IsBlank(const char* inText) {
 
 // Phase 1: every entry line into the entry table, with the section it stands
 // under. Returns how many entries it filled.
-static int Orvane_ReadEntries(FILE* inFile, const Orvane_NoteSink& inSink, long inBytesRead) {
+static int Orvane_ReadEntries(Orvane_LineSource& ioSource, const Orvane_NoteSink& inSink, long inBytesRead) {
     char line[Orvane_TextSize];
-    char section[Orvane_TextSize] = "";
-    char field[Orvane_TextSize];
-    char value[Orvane_TextSize];
+    // The section's name as its entries carry it.
+    char section[Orvane_TextSize];
+    memset(section, 0, sizeof(section));
     int entryCount = 0;
     int overflowNoted = 0;
     long bytesRead = inBytesRead;
@@ -736,19 +814,15 @@ static int Orvane_ReadEntries(FILE* inFile, const Orvane_NoteSink& inSink, long 
         // Not a byte past the limit, even inside a line.
         const long room = Orvane_MaxSetupFileBytes - bytesRead;
         const int size = room < (long)sizeof(line) - 1 ? (int)room + 1 : (int)sizeof(line);
-        if ((stored = Orvane_ReadPiece(line, size, inFile, &consumed)) < 0) break;
+        if ((stored = Orvane_ReadPiece(ioSource, line, size, &consumed)) < 0) break;
         bytesRead += consumed;
         const int firstPiece = column == 1;
         const int ended = stored > 0 && (line[stored - 1] == '\r' || line[stored - 1] == '\n');
         if (firstPiece) commentLine = 0;
         if (!commentLine) {
-            // Exactly the ASCII letters, whatever the C library's locale.
-            for (char* p = line; *p != '\0'; ++p) {
-                if (*p >= 'a' && *p <= 'z') *p = (char)(*p - 'a' + 'A');
-            }
-            size_t length = strlen(line);
-            if (length > 0 && line[length - 1] == '\r') line[--length] = '\0';
-            if (length > 0 && line[length - 1] == '\n') line[--length] = '\0';
+            // For the parser a piece ends at its first NUL, or before its line end.
+            size_t length = ioSource.Nuls ? strlen(line) : (size_t)stored;
+            if (ended && length == (size_t)stored) line[--length] = '\0';
 
             int used = 0;
             const char* bracket;
@@ -763,26 +837,19 @@ static int Orvane_ReadEntries(FILE* inFile, const Orvane_NoteSink& inSink, long 
                     Orvane_NoteLine(inSink, Orvane_NoteCommentedSection, lineNumber, column, "");
                 }
             } else if ((bracket = strrchr(line, ']')) != NULL) {
-                size_t end = (size_t)(bracket - line);
-                size_t nameLength = end > 1 ? end - 1 : 0;
-                memcpy(section, line + 1, nameLength);
-                section[nameLength] = '\0';
-                char name[Orvane_TextSize];
-                Orvane_RemoveSpaces(section, name);
-                Orvane_NoteLine(inSink, Orvane_NoteSection, lineNumber, column, name);
+                const size_t end = (size_t)(bracket - line);
+                Orvane_Squeeze(line + 1, end > 1 ? end - 1 : 0, section, 1);
+                Orvane_NoteLine(inSink, Orvane_NoteSection, lineNumber, column, section);
                 used = 1;
             } else if ((equals = strrchr(line, '=')) != NULL) {
                 used = 1;
                 if (entryCount < Orvane_MaxIniEntries) {
-                    size_t fieldLength = (size_t)(equals - line);
-                    memcpy(field, line, fieldLength);
-                    field[fieldLength] = '\0';
-                    strcpy(value, equals + 1);
+                    const size_t fieldLength = (size_t)(equals - line);
                     Orvane_IniEntryLines[entryCount] = lineNumber;
                     Orvane_IniEntry& entry = Orvane_IniSectionData[entryCount++];
-                    Orvane_RemoveSpaces(section, entry.Section);
-                    Orvane_RemoveSpaces(field, entry.Field);
-                    Orvane_RemoveSpaces(value, entry.Value);
+                    memcpy(entry.Section, section, sizeof(entry.Section));
+                    Orvane_Squeeze(line, fieldLength, entry.Field, 1);
+                    Orvane_Squeeze(equals + 1, length - fieldLength - 1, entry.Value, 1);
                 } else if (!overflowNoted) {
                     Orvane_NoteLine(inSink, Orvane_NoteTooManyEntries, lineNumber, column, "");
                     overflowNoted = 1;
@@ -806,7 +873,9 @@ static int Orvane_ReadEntries(FILE* inFile, const Orvane_NoteSink& inSink, long 
             column += stored;
         }
         if (bytesRead >= Orvane_MaxSetupFileBytes) {
-            if (fgetc(inFile) != EOF) Orvane_NoteLine(inSink, Orvane_NoteTooLarge, lineNumber, column, "");
+            if (ioSource.Next < ioSource.End || Orvane_Refill(ioSource)) {
+                Orvane_NoteLine(inSink, Orvane_NoteTooLarge, lineNumber, column, "");
+            }
             break;
         }
     }
@@ -832,26 +901,23 @@ int Orvane_ReadSetupFile(const char* inPath, Orvane_SetupNote_f inNote, void* in
     FILE* file = fopen(inPath, "rb");
     if (file == NULL) return 0;
     const Orvane_NoteSink sink = {inNote, inRefcon};
+    Orvane_LineSource source = Orvane_MakeLineSource(file, Orvane_ReadBlock, sizeof(Orvane_ReadBlock));
     // A file that opens and fails at its first read cannot be read, which is
     // not the same as empty.
-    long bytesRead = 0;
-    int first = fgetc(file);
-    if (first == EOF && ferror(file)) {
+    if (!Orvane_Refill(source) && source.Failed) {
         fclose(file);
         return 0;
     }
     // Notepad begins a UTF-8 file with a byte order mark.
-    if (first == 0xEF && fgetc(file) == 0xBB && fgetc(file) == 0xBF) {
+    long bytesRead = 0;
+    if (source.End - source.Next >= 3 && memcmp(source.Next, "\xEF\xBB\xBF", 3) == 0) {
+        source.Next += 3;
         bytesRead = 3;
         Orvane_NoteLine(sink, Orvane_NoteByteOrderMark, 1, 1, "");
-    } else if (first == 0xEF) {
-        rewind(file);
-    } else if (first != EOF) {
-        ungetc(first, file);
     }
 
     Orvane_ClearHotkeySlots();
-    const int entryCount = Orvane_ReadEntries(file, sink, bytesRead);
+    const int entryCount = Orvane_ReadEntries(source, sink, bytesRead);
     fclose(file);
     if (entryCount < Orvane_IniEntriesInUse) {
         memset(&Orvane_IniSectionData[entryCount], 0,
@@ -1110,59 +1176,56 @@ int Orvane_GetSetupFileValues() {
 enum { Orvane_DoorOpen = 99, Orvane_DoorClosed = 0 };
 enum Orvane_TravelEnd { Orvane_StillMoving, Orvane_OpeningEnded, Orvane_ClosingEnded };
 
-// One step of a door. Every travel ends exactly at 0 or 99, so two commands
-// that land before one step cannot carry the step value past an end.
-static Orvane_TravelEnd Orvane_StepDoor(int& ioTransitData, int& ioLoopEnabled, int inMode) {
-    if (ioLoopEnabled == 0) return Orvane_StillMoving;
-    if (inMode == 0) {
-        if (++ioTransitData > 98) {
-            ioTransitData = Orvane_DoorOpen;
-            ioLoopEnabled = 0;
-            return Orvane_OpeningEnded;
-        }
-    } else if (inMode == 1) {
-        if (--ioTransitData <= 0) {
-            ioTransitData = Orvane_DoorClosed;
-            ioLoopEnabled = 0;
-            return Orvane_ClosingEnded;
-        }
-    }
-    return Orvane_StillMoving;
-}
-
 // One call of a door's step callback. X-Plane calls a flight loop only at a
 // frame, so the calls of a door come late by up to a frame: the door takes as
 // many steps as whole transit times have passed since its travel's previous
 // step, and carries the rest to its next call. The first step of a travel,
 // and every call that reports no time or whose transit time is not a number
 // of seconds, is one step, so a host that calls on time sees one step a call.
-static Orvane_TravelEnd Orvane_MoveDoor(int& ioTransitData, int& ioLoopEnabled, int inMode, float inTransitTime,
-                                        float& ioTransitCarry, float inElapsed) {
+// Every travel ends exactly at 0 or 99, so two commands that land before one
+// step cannot carry the step value past an end. Small enough to be compiled
+// into each door's callback, which the simulator calls at every frame.
+static inline Orvane_TravelEnd Orvane_MoveDoor(int& ioTransitData, int& ioLoopEnabled, const int& inMode,
+                                               const float& inTransitTime, float& ioTransitCarry, float inElapsed) {
     if (ioLoopEnabled == 0) {
         ioTransitCarry = -1.0f;
         return Orvane_StillMoving;
     }
     int steps = 1;
-    if (ioTransitCarry < 0.0f) {
-        ioTransitCarry = 0.0f;
+    float carry = ioTransitCarry;
+    if (carry < 0.0f) {
+        carry = 0.0f;
     } else if (inTransitTime > 0.0f && inElapsed > 0.0f) {
-        const float due = ioTransitCarry + inElapsed;
+        const float due = carry + inElapsed;
         // Both times reach us as floats: 0.02 s is a hair short of five times
         // 0.004 s. A thousandth of a step is not worth waiting a frame for.
         const float whole = due / inTransitTime + 0.001f;
+        carry = 0.0f;
         if (whole >= 1.0f) {
             // No travel is longer than 99 steps, whatever the host reports;
             // below that, the cast drops the part of a step still to come.
             steps = whole < (float)Orvane_DoorOpen ? (int)whole : Orvane_DoorOpen;
-            ioTransitCarry = due - (float)steps * inTransitTime;
-            if (!(ioTransitCarry > 0.0f)) ioTransitCarry = 0.0f;
-        } else {
-            ioTransitCarry = 0.0f;
+            const float left = due - (float)steps * inTransitTime;
+            if (left > 0.0f) carry = left;
         }
     }
-    Orvane_TravelEnd end = Orvane_StillMoving;
-    for (int i = 0; i < steps && end == Orvane_StillMoving; ++i) end = Orvane_StepDoor(ioTransitData, ioLoopEnabled, inMode);
-    if (end != Orvane_StillMoving) ioTransitCarry = -1.0f;
+    ioTransitCarry = carry;
+    Orvane_TravelEnd end;
+    if (inMode == 0) {
+        ioTransitData += steps;
+        if (ioTransitData < Orvane_DoorOpen) return Orvane_StillMoving;
+        ioTransitData = Orvane_DoorOpen;
+        end = Orvane_OpeningEnded;
+    } else if (inMode == 1) {
+        ioTransitData -= steps;
+        if (ioTransitData > Orvane_DoorClosed) return Orvane_StillMoving;
+        ioTransitData = Orvane_DoorClosed;
+        end = Orvane_ClosingEnded;
+    } else {
+        return Orvane_StillMoving;
+    }
+    ioLoopEnabled = 0;
+    ioTransitCarry = -1.0f;
     return end;
 }
 

@@ -262,6 +262,12 @@ void ScenarioRunner::onCycle(void* context) {
 void ScenarioRunner::observe() {
     const std::vector<std::string>& faults = host().faults.lines();
     while (faultsSeen_ < faults.size()) addFault(faults[faultsSeen_++]);
+    if (host().plugins.receivedGeneration() != browsersGeneration_) browsersSeen();
+    if (watchDoors_) sample();
+}
+
+void ScenarioRunner::browsersSeen() {
+    browsersGeneration_ = host().plugins.receivedGeneration();
     for (int b = 0; b < orvane_host::kOtherPluginCount; ++b) {
         const auto& received = host().plugins.received(b);
         std::size_t& seen = browserSeen_[static_cast<std::size_t>(b)];
@@ -271,7 +277,6 @@ void ScenarioRunner::observe() {
                 (m.hasName ? "dataref " + m.name : "message " + formatInteger(m.message)));
         }
     }
-    if (watchDoors_) sample();
 }
 
 void ScenarioRunner::addFault(const std::string& text) {
@@ -289,7 +294,11 @@ bool ScenarioRunner::expectFault(const std::string& text) {
     return false;
 }
 
+// Only when the datarefs have changed since the last look-up: after most
+// commands (a key press, a run) they have not.
 void ScenarioRunner::resolveDoors() {
+    if (host().datarefs.generation() == handlesGeneration_) return;
+    handlesGeneration_ = host().datarefs.generation();
     for (int i = 0; i < doorCount(); ++i) handles_[static_cast<std::size_t>(i)] = host().datarefs.find(doorDataRef(i));
 }
 
@@ -563,22 +572,25 @@ bool runMessage(ScenarioRunner& r, const Command& c) {
 
 bool runRun(ScenarioRunner& r, const Command& c) {
     if (c.form == kRunFrames) {
-        r.echo("run " + formatInteger(c.count) + " frames");
+        if (r.echoing()) r.echo("run " + formatInteger(c.count) + " frames");
         r.host().loops.runFrames(static_cast<long>(c.count));
     } else {
-        r.echo("run " + formatDecimal(c.number, 6) + " s");
+        if (r.echoing()) r.echo("run " + formatDecimal(c.number, 6) + " s");
         r.host().loops.runFor(c.number);
     }
     return true;
 }
 
+// The combination was read when the scenario was parsed: its key in
+// Command::value, its flags in value2.
 bool runPress(ScenarioRunner& r, const Command& c) {
     r.recorder().event(r.nowMicros(), EventKind::Key, c.text);
-    std::string error;
-    const int fired = r.session().press(c.text, &error);
-    r.echo("press " + c.text + ": " +
-           (fired == 0 ? std::string("no hotkey") : formatInteger(fired) + (fired == 1 ? " hotkey" : " hotkeys")) +
-           " fired");
+    const int fired = r.session().press(static_cast<unsigned char>(c.value), static_cast<int>(c.value2));
+    if (r.echoing()) {
+        r.echo("press " + c.text + ": " +
+               (fired == 0 ? std::string("no hotkey") : formatInteger(fired) + (fired == 1 ? " hotkey" : " hotkeys")) +
+               " fired");
+    }
     return true;
 }
 

@@ -5,6 +5,7 @@
 #ifndef ORVANE_SIM_SCENARIORUNNER_H
 #define ORVANE_SIM_SCENARIORUNNER_H
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ public:
     void say(const std::string& text);
     // Echo of a command: not for the commands inside a repeat.
     void echo(const std::string& text);
+    // Whether echo prints: a verb that repeats thousands of times in a
+    // scenario builds its line only then.
+    bool echoing() const { return quiet_ == 0; }
     // Stops the run: exit status 2.
     bool fatal(const std::string& message);
     void pass(const Command& c, const std::string& detail);
@@ -70,6 +74,8 @@ private:
     void flushLog();
     static void onCycle(void* context);
     void addFault(const std::string& text);
+    // Says what the dataref browsers received since the last look.
+    void browsersSeen();
     void resolveDoors();
     int readDoor(int door);
     void sample();
@@ -93,7 +99,9 @@ private:
     std::vector<Fault> faults_;
     std::size_t faultsSeen_ = 0;
     std::vector<std::size_t> browserSeen_;
+    std::uint64_t browsersGeneration_ = ~std::uint64_t{0};
     std::vector<void*> handles_;
+    std::uint64_t handlesGeneration_ = ~std::uint64_t{0};  // the datarefs' generation handles_ were looked up at
     std::vector<int> doors_;
     std::vector<int> direction_;
     Recorder recorder_;

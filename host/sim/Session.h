@@ -73,6 +73,8 @@ public:
     // "SHIFT+CONTROL+F5". Returns the number of hotkeys that fired, -1 for a
     // name not in the tables.
     int press(const std::string& combination, std::string* error);
+    // The same for a combination already read (parseKeyCombination).
+    int press(unsigned char key, int flags) { return host_.hotkeys.press(key, flags); }
 
 private:
     // The folder and the plug-in's file as X-Plane names them to the loaded

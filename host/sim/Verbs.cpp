@@ -135,6 +135,8 @@ bool parsePress(P& p, const Tokens& t, Command& c) {
     std::string why;
     if (!parseKeyCombination(t[1].text, &key, &flags, &why)) return p.fail(why);
     c.text = t[1].text;
+    c.value = key;
+    c.value2 = flags;
     return p.noMore(t, 2);
 }
 

@@ -459,6 +459,26 @@ TEST_F(HostTest, HandlesFromAnotherHostAreUnknownNotReused) {
     EXPECT_EQ(host.faults.lines().size(), 2u);
 }
 
+// Numbers between and beside this host's dataref handles: another concern's
+// handle, and addresses off a handle's step.
+TEST_F(HostTest, OtherHandlesAmongDataRefHandlesAreUnknown) {
+    IntCell first, last;
+    first.value = 1;
+    last.value = 2;
+    XPLMDataRef before = registerCell("kestrine/test/first", xplmType_Int, 0, &first, false);
+    XPLMCommandRef command = XPLMCreateCommand("kestrine/test/command", "x");
+    XPLMDataRef after = registerCell("kestrine/test/last", xplmType_Int, 0, &last, false);
+    char* const bytes = static_cast<char*>(before);
+    for (void* handle : {static_cast<void*>(command), static_cast<void*>(bytes + 1), static_cast<void*>(bytes - 1),
+                         static_cast<void*>(bytes + 8), static_cast<void*>(static_cast<char*>(after) + 16)}) {
+        EXPECT_EQ(XPLMGetDatai(handle), 0) << handle;
+    }
+    EXPECT_EQ(host.faults.lines(), std::vector<std::string>(5, "XPLMGetDatai with an unknown dataref handle"));
+    EXPECT_EQ(XPLMGetDatai(before), 1);
+    EXPECT_EQ(XPLMGetDatai(after), 2);
+    EXPECT_EQ(first.reads + last.reads, 2);
+}
+
 // ------------------------------------------------------------ Hotkeys
 
 void hotKeyA(void* refcon) {

@@ -19,9 +19,9 @@ typedef struct __sFILE FILE;
 FILE* fopen(const char* __restrict path, const char* __restrict mode);
 int fclose(FILE* stream);
 int fgetc(FILE* stream);
+size_t fread(void* __restrict to, size_t size, size_t count, FILE* __restrict stream);
 int ungetc(int c, FILE* stream);
 int ferror(FILE* stream);
-void rewind(FILE* stream);
 int snprintf(char* __restrict out, size_t size, const char* __restrict format, ...)
     __attribute__((__format__(__printf__, 3, 4)));
 

@@ -9,6 +9,7 @@
 extern "C" {
 #endif
 
+void* memchr(const void* bytes, int c, size_t size);
 int memcmp(const void* a, const void* b, size_t size);
 void* memcpy(void* __restrict to, const void* __restrict from, size_t size);
 void* memset(void* to, int byte, size_t size);
