@@ -900,6 +900,10 @@ int Orvane_ReadSetupFile(const char* inPath, Orvane_SetupNote_f inNote, void* in
     // and a text-mode stream would fold CR LF and stop at a Ctrl-Z on Windows.
     FILE* file = fopen(inPath, "rb");
     if (file == NULL) return 0;
+    // The block below is the only buffer the reading needs: without one of
+    // its own the stream reads straight into it, and the C library neither
+    // allocates a buffer nor asks the system for the file's block size.
+    setvbuf(file, NULL, _IONBF, 0);
     const Orvane_NoteSink sink = {inNote, inRefcon};
     Orvane_LineSource source = Orvane_MakeLineSource(file, Orvane_ReadBlock, sizeof(Orvane_ReadBlock));
     // A file that opens and fails at its first read cannot be read, which is

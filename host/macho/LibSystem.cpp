@@ -27,7 +27,7 @@ const char* const kSameOnBoth[] = {
     "strncat", "strncmp", "strncpy", "strpbrk", "strrchr", "strspn", "strstr", "strtok",
     // <stdio.h>
     "fclose", "feof", "ferror", "fflush", "fgetc", "fgets", "fopen", "fprintf", "fputc", "fputs", "fread",
-    "fseek", "ftell", "fwrite", "getc", "printf", "putc", "puts", "rewind", "snprintf", "sprintf", "ungetc",
+    "fseek", "ftell", "fwrite", "getc", "printf", "putc", "puts", "rewind", "setvbuf", "snprintf", "sprintf", "ungetc",
     "vfprintf", "vprintf", "vsnprintf",
     // <stdlib.h>
     "abort", "abs", "atof", "atoi", "atol", "bsearch", "calloc", "free", "getenv", "labs", "malloc", "qsort",

@@ -15,6 +15,7 @@ extern "C" {
 typedef struct __sFILE FILE;
 
 #define EOF (-1)
+#define _IONBF 2
 
 FILE* fopen(const char* __restrict path, const char* __restrict mode);
 int fclose(FILE* stream);
@@ -22,6 +23,7 @@ int fgetc(FILE* stream);
 size_t fread(void* __restrict to, size_t size, size_t count, FILE* __restrict stream);
 int ungetc(int c, FILE* stream);
 int ferror(FILE* stream);
+int setvbuf(FILE* __restrict stream, char* __restrict buffer, int mode, size_t size);
 int snprintf(char* __restrict out, size_t size, const char* __restrict format, ...)
     __attribute__((__format__(__printf__, 3, 4)));
 
