@@ -322,6 +322,13 @@ SetupExpectation ReadSetupFileAsDocumented(const std::uint8_t* data, std::size_t
     std::vector<Entry> entries;
     std::string section;
     size_t at = size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF ? 3 : 0;
+    // A UTF-16 byte order mark is named, and the bytes read as they are.
+    if (at == 0 && size >= 2 && ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF))) {
+        log.alone(std::string("Orvane - Orvane.ini is saved as UTF-16 (it begins with the bytes ") +
+                      (data[0] == 0xFF ? "FF FE" : "FE FF") +
+                      "), which the plug-in cannot read as text; save it as UTF-8 or ANSI",
+                  false);
+    }
     int line = 1;
     bool firstPiece = true, commentLine = false, lineUsed = false, longLineNoted = false, overflowNoted = false;
     while (at < size) {

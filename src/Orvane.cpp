@@ -918,6 +918,11 @@ int Orvane_ReadSetupFile(const char* inPath, Orvane_SetupNote_f inNote, void* in
         source.Next += 3;
         bytesRead = 3;
         Orvane_NoteLine(sink, Orvane_NoteByteOrderMark, 1, 1, "");
+    } else if (source.End - source.Next >= 2 && (memcmp(source.Next, "\xFF\xFE", 2) == 0 ||
+                                                 memcmp(source.Next, "\xFE\xFF", 2) == 0)) {
+        // Notepad's "Unicode": every other byte is a NUL, which ends each line
+        // after its first character. Read as it is, but said.
+        Orvane_NoteLine(sink, Orvane_NoteUtf16, 1, 1, source.Next[0] == '\xFF' ? "FF FE" : "FE FF");
     }
 
     Orvane_ClearHotkeySlots();
@@ -940,6 +945,7 @@ Orvane_NoteLogging Orvane_SetupNoteLogging(Orvane_SetupNoteKind inKind) {
         case Orvane_NoteSection:
         case Orvane_NoteIgnoredText:
         case Orvane_NoteEntry: return Orvane_NotLogged;
+        case Orvane_NoteUtf16:
         case Orvane_NoteTooManyEntries:
         case Orvane_NoteTooLarge:
         case Orvane_NoteOutsideSection:
@@ -1014,6 +1020,12 @@ Orvane_NoteLogging Orvane_DescribeSetupNote(const Orvane_SetupNote* inNote, char
         case Orvane_NoteTooManyEntries:
             snprintf(outText, size, "Orvane - more than %d entries in Orvane.ini, the rest are ignored",
                      (int)Orvane_MaxIniEntries);
+            break;
+        case Orvane_NoteUtf16:
+            snprintf(outText, size,
+                     "Orvane - Orvane.ini is saved as UTF-16 (it begins with the bytes %s), which the plug-in cannot "
+                     "read as text; save it as UTF-8 or ANSI",
+                     text);
             break;
         case Orvane_NoteTooLarge:
             snprintf(outText, size, "Orvane - Orvane.ini is larger than %d MiB, only its first %d MiB are read",

@@ -73,6 +73,7 @@ enum { Orvane_MaxSettingLogLines = 32 };
 enum Orvane_SetupNoteKind {
     // Reading the lines.
     Orvane_NoteByteOrderMark,     // the file begins with a UTF-8 byte order mark, which is skipped
+    Orvane_NoteUtf16,             // the file begins with a UTF-16 byte order mark; Text: its two bytes
     Orvane_NoteSection,           // a section line; Text: its name as entries carry it
     Orvane_NoteIgnoredText,       // text that is no setting, section or comment; Column: where it begins
     Orvane_NoteCommentedSetting,  // a setting on a line that holds a ';'

@@ -203,6 +203,8 @@ private:
         case Orvane_NoteInvalidField:
             warn(at(n), visible(n.text) + " is not one of the " + number(Orvane_FieldCount) + " field names" + stops(n));
             return;
+        // Named before the listing, with the form the bytes show.
+        case Orvane_NoteUtf16: return;
         default: break;
         }
         // The rest are the plug-in's own log lines, in its words.

@@ -582,6 +582,7 @@ TEST_F(SetupFileReparse, ReadmeShowsEveryLogLine) {
         keys,
         ManyEntries(1025),
         std::string(Orvane_MaxSetupFileBytes, '\n') + "[CONFIG]\n",
+        std::string("\xFF\xFE[\0C\0]\0\n\0", 10),
     };
     struct Kinds {
         bool seen[Orvane_SetupNoteKindCount] = {};
