@@ -33,9 +33,10 @@
 //   x     the plug-in stops; y: it starts again; r: both
 //   d     the plug-in is disabled, or enabled again
 //
-// An input runs at most 4096 operations and 20000 frames (the operations
-// that run frames are skipped after that), so that a long input costs no
-// more than a few of them.
+// An input runs at most 4096 operations and 3000 frames (the operations
+// that run frames are skipped after that): the slowest door 'R' waits for
+// (0.2 s a step) travels in 2,851 frames at 144 fps, and more frames only
+// repeat what was checked, at a cost that a long run pays in executions.
 
 #include <algorithm>
 #include <cmath>
@@ -74,7 +75,7 @@ const char* const kCommandDoors[] = {"missile_door", "rocket_door", "bomb_door",
 const char* const kCommandKinds[] = {"toggle", "open", "close"};
 const double kFrameRates[] = {20, 60, 100, 144};
 const int kMaxOperations = 4096;
-const long kMaxFrames = 20000;
+const long kMaxFrames = 3000;
 
 class Input {
 public:
