@@ -33,10 +33,12 @@
 //   x     the plug-in stops; y: it starts again; r: both
 //   d     the plug-in is disabled, or enabled again
 //
-// An input runs at most 4096 operations and 3000 frames (the operations
-// that run frames are skipped after that): the slowest door 'R' waits for
-// (0.2 s a step) travels in 2,851 frames at 144 fps, and more frames only
-// repeat what was checked, at a cost that a long run pays in executions.
+// An input runs at most 4096 operations, 3000 frames and four starts (the
+// operations that run frames, or start the plug-in, are skipped after
+// that): the slowest door 'R' waits for (0.2 s a step) travels in 2,851
+// frames at 144 fps, and every start reads the input's setup file again,
+// which the setup_file target covers; more only repeats what was checked,
+// at a cost that a long run pays in executions.
 
 #include <algorithm>
 #include <cmath>
@@ -76,6 +78,7 @@ const char* const kCommandKinds[] = {"toggle", "open", "close"};
 const double kFrameRates[] = {20, 60, 100, 144};
 const int kMaxOperations = 4096;
 const long kMaxFrames = 3000;
+const int kMaxStarts = 4;
 
 class Input {
 public:
@@ -218,8 +221,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     run.start();
 
     Input in(ops, opsSize);
+    int starts = 1;
     for (int count = 0; !in.done() && count < kMaxOperations; ++count) {
         const uint8_t op = in.next();
+        if ((op == 'y' || op == 'r') && ++starts > kMaxStarts) continue;
         if (host.loops.cycles() > kMaxFrames && (op == 't' || op == 'T' || op == 'R' || op == 'O')) continue;
         switch (op) {
         case 'k': {
