@@ -174,8 +174,14 @@ struct Run {
             const bool fast = (t > 0.0f && t <= 0.2f) || (t < 0.0f && t >= -10.0f);
             waiting[d] = started() && fast && model.doors[d].moving != 0;
             if (!waiting[d]) continue;
-            const double perStep = t > 0.0f ? std::max<double>(t, 1.0 / fps) : std::lround(-t) / fps;
-            frames = std::max(frames, static_cast<long>(std::ceil((100.0 * perStep + 0.02) * fps)) + 2);
+            // A negative transit time is a count of frames, at least one.
+            const double perStep =
+                t > 0.0f ? std::max<double>(t, 1.0 / fps) : std::max(1.0, std::round(static_cast<double>(-t))) / fps;
+            // The watcher may turn a closing weapon door back once while it
+            // waits (armed rockets or bombs hold their doors open, armed
+            // missiles open theirs once): up to a second travel.
+            const double travels = d <= 2 ? 2.0 : 1.0;  // the missile, rocket and bomb doors
+            frames = std::max(frames, static_cast<long>(std::ceil((travels * 100.0 * perStep + 0.02) * fps)) + 2);
         }
         for (long i = 0; i < frames; ++i) {
             host.loops.runFrames(1);
