@@ -2,6 +2,8 @@
 // exports, initializers, in that order (MachO.h says what it reads).
 #include "MachO.h"
 
+#include "Format.h"
+
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -15,6 +17,8 @@
 #include <utility>
 
 namespace orvane_macho {
+
+using orvane_host::formatHex;
 
 namespace {
 
@@ -97,16 +101,6 @@ constexpr std::uint8_t kBindWeakImport = 0x1;
 constexpr std::uint64_t kExportKindMask = 0x3, kExportRegular = 0, kExportAbsolute = 2;
 constexpr std::uint64_t kExportReexport = 0x08, kExportStubAndResolver = 0x10;
 
-std::string hex(std::uint64_t value) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string out;
-    do {
-        out.insert(out.begin(), kDigits[value & 15]);
-        value >>= 4;
-    } while (value != 0);
-    return "0x" + out;
-}
-
 std::string cpuName(std::uint32_t cpu) {
     switch (cpu) {
         case 7: return "i386";
@@ -116,7 +110,7 @@ std::string cpuName(std::uint32_t cpu) {
         case 0x0200000C: return "arm64_32";
         case 18: return "ppc";
         case 0x01000012: return "ppc64";
-        default: return "CPU type " + hex(cpu);
+        default: return "CPU type " + formatHex(cpu);
     }
 }
 
@@ -359,7 +353,7 @@ private:
             const std::uint32_t cmd = slice_.le32(at);
             const std::uint32_t size = slice_.le32(at + 4);
             if (size < 8 || size % 8 != 0 || !fits(at, size, end)) {
-                return fail("load command " + std::to_string(i) + " (" + hex(cmd) + ") has a bad size " +
+                return fail("load command " + std::to_string(i) + " (" + formatHex(cmd) + ") has a bad size " +
                             std::to_string(size));
             }
             if (!readCommand(i, cmd, slice_.sub(at, size))) return false;
@@ -435,7 +429,7 @@ private:
                 return true;
             default:
                 if (cmd & kReqDyld) {
-                    return fail(which + " (" + hex(cmd) +
+                    return fail(which + " (" + formatHex(cmd) +
                                 ") is one the Mac's loader must understand, and this loader does not");
                 }
                 return true;  // symbols, UUID, versions, signature, function starts: nothing to load
@@ -456,10 +450,10 @@ private:
         if (sections > (c.size - 72) / 80) return fail(seg + " lists more sections than its load command holds");
         if (s.filesize > s.vmsize) return fail(seg + " holds more of the file than its size in memory");
         if (s.vmsize > kMaxImageSize || !fits(s.vmaddr, s.vmsize, ~std::uint64_t(0) - kPage)) {
-            return fail(seg + " is " + std::to_string(s.vmsize) + " bytes at " + hex(s.vmaddr) + ": too large");
+            return fail(seg + " is " + std::to_string(s.vmsize) + " bytes at " + formatHex(s.vmaddr) + ": too large");
         }
         if (!slice_.has(s.fileoff, s.filesize)) return fail(seg + " lies outside the file");
-        if (s.vmaddr % kPage != 0) return fail(seg + " does not start on a page (" + hex(s.vmaddr) + ")");
+        if (s.vmaddr % kPage != 0) return fail(seg + " does not start on a page (" + formatHex(s.vmaddr) + ")");
         for (std::uint32_t k = 0; k < sections; ++k) {
             const std::uint64_t at = 72 + 80 * std::uint64_t(k);
             const std::string name = c.name(at, 16);
@@ -598,7 +592,7 @@ private:
             if (budget-- == 0) return fail("its rebase information rebases more pointers than the image holds");
             if (type != kTypePointer) return fail("a rebase of type " + std::to_string(type) + ", not a pointer");
             std::uint8_t* p = pointerAt(segment, offset);
-            if (p == nullptr) return fail("a rebase at " + hex(offset) + " lies outside its segment");
+            if (p == nullptr) return fail("a rebase at " + formatHex(offset) + " lies outside its segment");
             std::uint64_t value;
             std::memcpy(&value, p, 8);
             value += slide_;
@@ -646,7 +640,7 @@ private:
                     break;
                 }
                 default:
-                    return fail("an unknown rebase opcode " + hex(byte));
+                    return fail("an unknown rebase opcode " + formatHex(byte));
             }
         }
         if (ops.failed()) return fail("its rebase information is cut short or damaged");
@@ -746,7 +740,7 @@ private:
                 case BIND_OPCODE_THREADED:
                     return fail("its binds are threaded (arm64e), which this loader does not read");
                 default:
-                    return fail("an unknown bind opcode " + hex(byte));
+                    return fail("an unknown bind opcode " + formatHex(byte));
             }
         }
         if (ops.failed()) return fail(std::string("its ") + (lazy ? "lazy " : "") + "bind information is cut short or damaged");
@@ -828,7 +822,7 @@ private:
                 std::memcpy(&pointer, at(section.first + i), 8);
                 const std::uint64_t base = reinterpret_cast<std::uintptr_t>(image_->base_);
                 if (pointer < base || !image_->inExecutableSegment(pointer - base, 1)) {
-                    return fail("initializer " + std::to_string(calls.size()) + " (" + hex(pointer) +
+                    return fail("initializer " + std::to_string(calls.size()) + " (" + formatHex(pointer) +
                                 ") does not point to the image's code");
                 }
                 calls.push_back(static_cast<std::uintptr_t>(pointer));
