@@ -47,6 +47,9 @@ const CliOption kOptions[] = {
      "the user's aircraft, Aircraft/NAME/NAME.acf: its plug-ins in Aircraft/NAME/plugins/ are loaded after the global "
      "ones, and --plugin files are installed there"},
     {"--plugin-layout", "x64|64|flat", "<platform>_x64/FOLDER.xpl (the default), 64/<platform>.xpl or <platform>.xpl"},
+    {"--platform", "lin|win|mac",
+     "the X-Plane whose plug-ins are found and installed, the <platform> of the layouts: this program's own (lin; "
+     "win for orvane-sim.exe) unless told; mac on Linux runs the Mac plug-ins' code through orvane-sim's own loader"},
     {"--fps", "N", "frame mode at N frames a second (default 60, as X-Plane runs flight loops: only at frames)"},
     {"--exact", "", "exact mode: each flight loop at its own due time, a timing X-Plane never has"},
     {"--ini", "FILE", "the setup file, in place of the scenario's own ini lines"},
@@ -184,6 +187,13 @@ ORVANE_SIM_API int orvane_sim_main(int argc, char** argv) {
             } else if (arg == "--plugin-folder" || arg == "--aircraft") {
                 if (!isFolderName(value)) return usageError(arg + " needs a folder name, not '" + value + "'");
                 (arg == "--aircraft" ? options.install.aircraft : options.install.folder) = value;
+            } else if (arg == "--platform") {
+                if (!orvane_sim::runsPlatform(value))
+                    return usageError(std::string("--platform needs ") +
+                                      (orvane_sim::runsPlatform("mac") ? orvane_sim::hostPlatform() + std::string(" or mac")
+                                                                       : std::string(orvane_sim::hostPlatform())) +
+                                      ": the plug-ins this program can run, not '" + value + "'");
+                options.install.platform = value;
             } else if (arg == "--plugin-layout") {
                 if (!orvane_sim::parsePluginLayout(value, &options.install.layout))
                     return usageError("--plugin-layout needs x64, 64 or flat, not '" + value + "'");

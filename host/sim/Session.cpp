@@ -50,7 +50,7 @@ void Session::plan() {
     if (folder_.ok() && !options_.simFolder.empty()) {
         std::string root = folder_.systemPath();
         root.pop_back();
-        const PluginSearch search = findPlugins(root, options_.install.aircraft, SimFolder::platform());
+        const PluginSearch search = findPlugins(root, options_.install.aircraft, folder_.platform());
         // The folder made for the setup file holds nothing of the author's.
         for (const std::string& folder : search.skipped)
             if (!folder_.madeThisRun(folder)) skipped.push_back(folder);

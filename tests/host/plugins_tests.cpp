@@ -6,6 +6,7 @@
 // with state of its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -642,38 +643,130 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir); }
 };
 
-TEST_F(Folder, NamesComeSortedWithFoldersFromAnyOffsetAndAsFarAsTheyFit) {
+// XPLMGetDirectoryContents as its SDK page has it: the names as
+// NUL-terminated strings one after the other, an index (when given)
+// pointing at each, a zero-length name and a NULL entry marking the end,
+// 1 when the caller had capacity for every name. X-Plane fills every entry
+// and byte it is given: the end marks come only where there is room, so
+// that an index of one entry gets one name (a scripting plug-in walks a
+// folder so, a name a call), and a name that does not fit is not written in
+// part. Each call below gets fresh buffers of '#' and entries of 0x1.
+struct Listing {
+    int result = -1, total = -1, returned = -1;
+    std::vector<std::string> names;  // those the index points at, or the buffer holds, in order
+    bool endName = false;            // the zero-length name after the last
+    bool endEntry = false;           // the NULL entry after the last pointer
+    bool untouchedPast = true;       // nothing written past the names and marks
+};
+
+constexpr const char kFilled = '#';
+char* const kUnset = reinterpret_cast<char*>(1);
+
+Listing list(const std::vector<std::string>& names, int first, int size, int indexCount, bool withIndex = true) {
+    std::vector<char> buffer(static_cast<std::size_t>(size) + 8, kFilled);
+    std::vector<char*> index(static_cast<std::size_t>(indexCount) + 4, kUnset);
+    Listing l;
+    l.result = directoryContents(&names, first, buffer.data(), size, withIndex ? index.data() : nullptr, indexCount,
+                                 &l.total, &l.returned);
+    std::size_t used = 0;
+    for (int i = 0; i < l.returned; ++i) {
+        const char* name = buffer.data() + used;
+        if (withIndex) {
+            EXPECT_EQ(index[static_cast<std::size_t>(i)], name) << "entry " << i;
+        }
+        l.names.push_back(name);
+        used += std::strlen(name) + 1;
+    }
+    l.endName = used < buffer.size() && buffer[used] == '\0';
+    const std::size_t pastName = used + (l.endName ? 1 : 0);
+    for (std::size_t b = pastName; b < buffer.size(); ++b) l.untouchedPast = l.untouchedPast && buffer[b] == kFilled;
+    const std::size_t entry = static_cast<std::size_t>(l.returned);
+    l.endEntry = withIndex && index[entry] == nullptr;
+    for (std::size_t e = entry + (l.endEntry ? 1 : 0); withIndex && e < index.size(); ++e)
+        l.untouchedPast = l.untouchedPast && index[e] == kUnset;
+    return l;
+}
+
+// The folder of the fixture: a.lua, b.lua, ccc.lua and the folder sub,
+// 6, 6, 8 and 4 bytes with their NULs.
+const std::vector<std::string> kNames = {"a.lua", "b.lua", "ccc.lua", "sub"};
+const std::size_t kEnds[] = {6, 12, 20, 24};  // the bytes the first 1, 2, 3, 4 names take
+
+TEST_F(Folder, NamesComeSortedFilesAndFoldersAlike) {
+    std::vector<std::string> names;
+    ASSERT_TRUE(folderNames(dir.string(), &names));
+    EXPECT_EQ(names, kNames);
+}
+
+TEST_F(Folder, EveryBufferSizeGetsTheWholeNamesThatFitAndTheEndWhereThereIsRoom) {
+    for (int size = 0; size <= 27; ++size) {
+        for (bool withIndex : {true, false}) {
+            SCOPED_TRACE("a buffer of " + std::to_string(size) + (withIndex ? " bytes, an index of 10" : " bytes, no index"));
+            const Listing l = list(kNames, 0, size, 10, withIndex);
+            int fit = 0;
+            for (std::size_t end : kEnds) fit += end <= static_cast<std::size_t>(size) ? 1 : 0;
+            EXPECT_EQ(l.returned, fit);
+            EXPECT_EQ(l.names, std::vector<std::string>(kNames.begin(), kNames.begin() + fit));
+            EXPECT_EQ(l.total, 4);
+            EXPECT_EQ(l.result, fit == 4 ? 1 : 0) << "1 only when every name fitted";
+            const std::size_t used = fit == 0 ? 0 : kEnds[fit - 1];
+            EXPECT_EQ(l.endName, used < static_cast<std::size_t>(size)) << "the empty name only where it fits";
+            EXPECT_EQ(l.endEntry, withIndex);
+            EXPECT_TRUE(l.untouchedPast);
+        }
+    }
+}
+
+TEST_F(Folder, EveryIndexSizeGetsAsManyNamesAndItsNullWhereThereIsRoom) {
+    for (int entries = 0; entries <= 6; ++entries) {
+        SCOPED_TRACE("an index of " + std::to_string(entries));
+        const Listing l = list(kNames, 0, 100, entries);
+        const int fit = std::min(entries, 4);
+        EXPECT_EQ(l.returned, fit);
+        EXPECT_EQ(l.names, std::vector<std::string>(kNames.begin(), kNames.begin() + fit));
+        EXPECT_EQ(l.result, fit == 4 ? 1 : 0);
+        EXPECT_EQ(l.endEntry, entries > fit) << "the NULL only where the index has an entry left";
+        EXPECT_TRUE(l.endName);
+        EXPECT_TRUE(l.untouchedPast);
+    }
+}
+
+TEST_F(Folder, FromEveryOffsetTheNamesLeft) {
     struct Case {
-        const char* what;
-        int first, size, indexCount;
-        int result, returned;
+        int first;
         std::vector<std::string> names;
     };
     const Case cases[] = {
-        {"all", 0, 100, 10, 1, 4, {"a.lua", "b.lua", "ccc.lua", "sub"}},
-        {"from the third", 2, 100, 10, 1, 2, {"ccc.lua", "sub"}},
-        {"at the end: no names", 4, 100, 10, 1, 0, {}},
-        {"past the end", 9, 100, 10, 1, 0, {}},
-        {"a buffer for two names and the end", 0, 13, 10, 0, 2, {"a.lua", "b.lua"}},
-        {"an index for one name and its NULL", 0, 100, 2, 0, 1, {"a.lua"}},
+        {-1, kNames},  // read as the first
+        {0, kNames},
+        {2, {"ccc.lua", "sub"}},
+        {3, {"sub"}},
+        {4, {}},  // at the end: none, and nothing was left out
+        {9, {}},
     };
-    std::vector<std::string> names;
-    ASSERT_TRUE(folderNames(dir.string(), &names));
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::vector<char> buffer(static_cast<std::size_t>(c.size), '#');
-        std::vector<char*> index(static_cast<std::size_t>(c.indexCount), reinterpret_cast<char*>(1));
-        int total = -1, returned = -1;
-        EXPECT_EQ(directoryContents(&names, c.first, buffer.data(), c.size, index.data(), c.indexCount, &total, &returned),
-                  c.result);
-        EXPECT_EQ(total, 4);
-        EXPECT_EQ(returned, c.returned);
-        std::vector<std::string> got;
-        for (const char* p = buffer.data(); *p; p += std::strlen(p) + 1) got.push_back(p);
-        EXPECT_EQ(got, c.names) << "the list ends with an empty name";
-        for (std::size_t i = 0; i < got.size(); ++i) EXPECT_STREQ(index[i], got[i].c_str());
-        EXPECT_EQ(index[got.size()], nullptr);
+        SCOPED_TRACE("from " + std::to_string(c.first));
+        const Listing l = list(kNames, c.first, 100, 10);
+        EXPECT_EQ(l.names, c.names);
+        EXPECT_EQ(l.result, 1);
+        EXPECT_TRUE(l.endName && l.endEntry && l.untouchedPast);
     }
+}
+
+// A scripting plug-in's loop: one entry, the next offset each time, until
+// the call says every name it was asked for came back.
+TEST_F(Folder, AnIndexOfOneWalksTheFolderANameACall) {
+    std::vector<std::string> walked;
+    for (int first = 0;; ++first) {
+        SCOPED_TRACE("from " + std::to_string(first));
+        const Listing l = list(kNames, first, 300, 1);
+        ASSERT_LE(first, 4);
+        EXPECT_EQ(l.endEntry, false) << "an index of one holds its name, no NULL";
+        walked.insert(walked.end(), l.names.begin(), l.names.end());
+        if (l.result == 1) break;
+        ASSERT_EQ(l.returned, 1);
+    }
+    EXPECT_EQ(walked, kNames);
 }
 
 TEST_F(Folder, AFolderThatIsNotThereHasNoNames) {
