@@ -24,9 +24,9 @@ const char kUsageHead[] =
 
 const char kUsageTail[] =
     "A flag wins over the same setting in the scenario (--fps over fps, --ini over ini).\n"
-    "Exit status: 0 all expectations met, 1 one failed or a fault, 2 the scenario\n"
-    "could not be read, an option was wrong, an output file cannot be written or\n"
-    "the plug-in was not loaded.\n"
+    "Exit status: 0 all expectations met, 1 one failed or a fault (a warning is\n"
+    "neither), 2 the scenario could not be read, an option was wrong, an output\n"
+    "file cannot be written or the plug-in was not loaded.\n"
     "\n"
     "Scenario commands:\n";
 
@@ -60,6 +60,9 @@ const CliOption kOptions[] = {
      "use DIR as the simulator folder (default: a temporary one, removed after), and load every plug-in installed in "
      "it as X-Plane finds them: Resources/plugins/*, then the aircraft's"},
     {"--replace-ini", "", "with --sim-folder: replace the Orvane.ini found there (it is saved as Orvane.ini.bak)"},
+    {"--strict", "",
+     "hold every plug-in as one under test: what X-Plane tolerates of a plug-in found in the simulator folder (a "
+     "registration left after its stop) is a fault of it, not a warning"},
     {"--check", "FILE", "explain how the plug-in reads a setup file, with every problem in it"},
     {"--scenario-reference", "", "print the table of the scenario language (Markdown)"},
     {"--options-reference", "", "print the table of these options (Markdown)"},
@@ -160,6 +163,10 @@ ORVANE_SIM_API int orvane_sim_main(int argc, char** argv) {
         }
         if (arg == "--replace-ini") {
             options.replaceIni = true;
+            continue;
+        }
+        if (arg == "--strict") {
+            options.strict = true;
             continue;
         }
         if (takesValue(arg)) {

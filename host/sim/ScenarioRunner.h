@@ -57,7 +57,9 @@ public:
     // A scenario line that the command line overrides, said once in the transcript.
     void overridden(const Command& c, const std::string& by);
     const std::vector<std::string>& logLines() const { return logLines_; }
-    bool expectFault(const std::string& text);
+    // A fault (or warning) not yet expected whose line says `text`, now
+    // expected: a fault so is not counted against the run.
+    bool expectFault(const std::string& text, bool warning = false);
     void observe();
     void setTimeline(bool on);
     std::vector<std::string> hotkeyList();
@@ -86,9 +88,12 @@ public:
     void pluginLoaded();
 
 private:
+    // A misuse the host saw: a fault, or a warning for what X-Plane
+    // tolerates of a plug-in found in the folder (Session::role).
     struct Fault {
         std::string text;
         int plugin = orvane_host::kNoPlugin;
+        bool warning = false;
         bool expected = false;
     };
 
@@ -96,7 +101,7 @@ private:
     void onLog(const std::string& piece, int plugin);
     void flushLog();
     static void onCycle(void* context);
-    void addFault(const std::string& text, int plugin);
+    void addFault(const std::string& text, int plugin, orvane_host::Misuse misuse);
     // Says what the dataref browsers received since the last look.
     void browsersSeen();
     void resolveDoors();

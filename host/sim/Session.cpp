@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "Keys.h"
+#include "Orvane_Identity.h"
 #include "PluginFinder.h"
 
 #if !defined(_WIN32)
@@ -112,6 +113,13 @@ SessionPlugin* Session::byId(int id) {
     for (const auto& plugin : plugins_)
         if (plugin->plugin && plugin->plugin->id() == id) return plugin.get();
     return nullptr;
+}
+
+PluginRole Session::role(int id) {
+    const SessionPlugin* p = byId(id);
+    if (options_.strict || !p || p->given) return PluginRole::UnderTest;
+    // Known by the signature its start gave, which it keeps after its stop.
+    return p->plugin->signature() == ORVANE_PLUGIN_SIGNATURE ? PluginRole::UnderTest : PluginRole::Found;
 }
 
 namespace {

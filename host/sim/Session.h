@@ -44,7 +44,20 @@ struct Options {
     std::string iniPath;     // setup file written before the scenario begins; wins over the scenario's ini lines
     std::string simFolder;   // the simulator folder to use; empty: a temporary one, removed after
     bool replaceIni = false; // an author's Orvane.ini in simFolder may be replaced (saved as Orvane.ini.bak)
+    bool strict = false;     // every plug-in is held as a plug-in under test (PluginRole)
     Install install;         // where in the simulator folder the plug-in is installed
+};
+
+// How a run holds a plug-in to X-Plane's rules.
+enum class PluginRole {
+    // A --plugin file, Orvane itself wherever it is installed (the plug-in
+    // orvane-sim is for), or with --strict any plug-in: what X-Plane would
+    // tolerate of it (orvane_host::Misuse) is a fault, and fails the run.
+    UnderTest,
+    // Another plug-in found in the simulator folder, which an author
+    // previewing an aircraft cannot mend: what X-Plane tolerates of it is a
+    // warning, and counts not against the run.
+    Found,
 };
 
 // One plug-in the session runs, in load order.
@@ -89,6 +102,9 @@ public:
     // The one whose folder's name or signature this is, or nullptr.
     SessionPlugin* byName(const std::string& name);
     SessionPlugin* byId(int id);
+    // How the plug-in with this id is held; the host's own side, and a
+    // plug-in not known, as one under test.
+    PluginRole role(int id);
     // The user's aircraft file, Aircraft/NAME/NAME.acf (native), or empty.
     std::string aircraftFile() const;
 

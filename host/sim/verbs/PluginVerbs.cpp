@@ -96,8 +96,10 @@ bool runStop(ScenarioRunner& r, const Command& c) {
     return eachTarget(r, c, ScenarioRunner::Order::Reverse, [&](SessionPlugin& p) {
         p.plugin->stop();
         r.observe();
-        // What it left registered is its own fault.
-        for (const std::string& line : p.plugin->hygieneFaults()) r.host().faults.add(line, p.plugin->id());
+        // What it left registered is its own misuse, which X-Plane tolerates:
+        // it takes it away as it unloads the plug-in.
+        for (const std::string& line : p.plugin->hygieneFaults())
+            r.host().faults.add(line, p.plugin->id(), orvane_host::Misuse::Tolerated);
     });
 }
 
@@ -181,8 +183,9 @@ const Verb kEnableVerb = {"enable", "[PLUGIN]", "XPluginEnable", K::Plain, parse
 const Verb kDisableVerb = {"disable", "[PLUGIN]", "XPluginDisable: the plug-in's datarefs read 0 for the others", K::Plain,
     parseTarget, runDisable};
 const Verb kStopVerb = {"stop", "[PLUGIN]",
-    "XPluginStop; a flight loop, hotkey, command handler or menu the plug-in left after it is its fault", K::Plain,
-    parseTarget, runStop};
+    "XPluginStop; a flight loop, hotkey, command handler or menu the plug-in left after it is its fault (a warning "
+    "for a plug-in found in the simulator folder, which X-Plane cleans up after)",
+    K::Plain, parseTarget, runStop};
 const Verb kUnloadVerb = {"unload", "[PLUGIN]", "unload the library: its datarefs are orphaned and read 0", K::Plain,
     parseTarget, runUnload};
 const Verb kMessageVerb = {"message", "plane-loaded [INDEX] | airport-loaded | N [param P] [from ID]",

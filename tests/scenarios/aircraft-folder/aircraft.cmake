@@ -15,7 +15,7 @@ cmake_minimum_required(VERSION 3.20)
 # (orvane-sim adds and removes none), must equal EXPECTED; the same file
 # serves Linux, Windows under wine and both slices of the Mac plug-ins
 # (the arm64 one in an orvane-sim for aarch64, run by EMULATOR).
-#   cmake -DWINE= [-DEMULATOR=] [-DUPDATE=OFF] -DSIM= -DPLATFORM=lin|win|mac -DORVANE= -DCOMPANION= -DLEAKY= -DSCENARIO= -DWORK=
+#   cmake -DWINE= [-DEMULATOR=] [-DUPDATE=OFF] [-DSIM_ARGS="flags"] -DSIM= -DPLATFORM=lin|win|mac -DORVANE= -DCOMPANION= -DLEAKY= -DSCENARIO= -DWORK=
 #         -DOUTPUT= -DEXPECTED= -P ...
 file(REMOVE_RECURSE ${WORK})
 set(_aircraft ${WORK}/Aircraft/Kestrine)
@@ -48,7 +48,9 @@ separate_arguments(_emulator UNIX_COMMAND "${EMULATOR}")
 if(_emulator)
     set(_wrapper "")
 endif()
-execute_process(COMMAND ${_wrapper} ${WINE} ${_emulator} ${SIM} ${_platform} --sim-folder ${WORK} --aircraft Kestrine --timeline ${SCENARIO}
+separate_arguments(_sim_args UNIX_COMMAND "${SIM_ARGS}")
+execute_process(COMMAND ${_wrapper} ${WINE} ${_emulator} ${SIM} ${_platform} ${_sim_args} --sim-folder ${WORK} --aircraft Kestrine
+                        --timeline ${SCENARIO}
                 WORKING_DIRECTORY ${_scenario_dir}
                 OUTPUT_VARIABLE _stdout
                 ERROR_VARIABLE _stderr
