@@ -71,8 +71,10 @@ void HotKeys::info(void* handle, char* outKey, int* outFlags, char* outDescripti
 
 int HotKeys::press(unsigned char key, int flags, std::vector<std::string>* fired) {
     std::vector<std::uint64_t> order;
+    // A plug-in that is not enabled is called back for none of its hotkeys.
     for (const auto& entry : byOrder_)
-        if (entry.second.key == key && entry.second.flags == flags) order.push_back(entry.first);
+        if (entry.second.key == key && entry.second.flags == flags && context_.runs(entry.second.owner))
+            order.push_back(entry.first);
     int count = 0;
     for (std::uint64_t seq : order) {
         auto it = byOrder_.find(seq);

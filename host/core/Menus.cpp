@@ -166,6 +166,10 @@ MenuPick Menus::pick(const std::string& path) {
             result.submenu = true;
             return result;
         }
+        if (!context_.runs(menu.owner)) {
+            result.disabled = true;
+            return result;
+        }
         // The simulator's Plugins menu has no handler of a plug-in's.
         if (menu.handler) {
             result.called = true;

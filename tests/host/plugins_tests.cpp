@@ -268,6 +268,67 @@ TEST_F(TwoPlugins, ADisabledPluginsDataRefIsOrphanedForTheOthers) {
     EXPECT_EQ(XPLMGetDatai(ref), 9);
 }
 
+// X-Plane's page on XPluginDisable: a disabled plug-in receives no other
+// callback; nor does one started and not yet enabled.
+TEST_F(TwoPlugins, APluginNotEnabledIsCalledBackForNothing) {
+    XPLMCommandRef command = nullptr;
+    A::onStart = [&] {
+        XPLMRegisterFlightLoopCallback(A::loop, 0.5f, nullptr);
+        XPLMRegisterHotKey('a', xplm_DownFlag, "a", A::key, nullptr);
+        command = XPLMCreateCommand("test/a/command", "A's");
+        XPLMRegisterCommandHandler(command, A::handler, 1, nullptr);
+        const int item = XPLMAppendMenuItem(XPLMFindPluginsMenu(), "A", nullptr, 0);
+        XPLMAppendMenuItem(XPLMCreateMenu("A", XPLMFindPluginsMenu(), item, A::menu, const_cast<char*>("m")), "Item",
+                           const_cast<char*>("i"), 0);
+    };
+    host.loops.setFrameRate(10.0);
+    ASSERT_EQ(a.start(), 1);
+    ASSERT_EQ(b.start(), 1);
+    gSeen.clear();
+    // Each is what the simulator calls into A's code for; how many calls it
+    // made: 0 while A is not enabled.
+    struct Call {
+        const char* what;
+        std::function<int()> make;
+    };
+    const Call calls[] = {
+        {"a frame", [&] { return static_cast<int>(host.loops.callCount(A::loop)); }},
+        {"a key", [&] { return host.hotkeys.press('a', xplm_DownFlag); }},
+        {"a command", [&] { return host.commands.once(command).called; }},
+        {"a menu item", [&] { return host.menus.pick("Plugins > A > Item").called ? 1 : 0; }},
+        {"a message", [&] {
+             XPLMSendMessageToPlugin(XPLM_NO_PLUGIN_ID, 0x02000000, nullptr);
+             return static_cast<int>(A::messages.size());
+         }},
+    };
+    for (const char* state : {"started, not yet enabled", "disabled"}) {
+        SCOPED_TRACE(state);
+        if (std::string(state) == "disabled") {
+            ASSERT_EQ(a.enable(), 1);
+            a.disable();
+            gSeen.clear();
+        }
+        host.loops.runFor(2.0);
+        for (const Call& call : calls) EXPECT_EQ(call.make(), 0) << call.what;
+        EXPECT_TRUE(host.menus.pick("Plugins > A > Item").disabled);
+        EXPECT_EQ(gSeen, std::vector<std::string>{});
+    }
+    // Enabled: each call reaches A again; the loop, due long since, comes at
+    // the next frame with the time since its last call.
+    ASSERT_EQ(a.enable(), 1);
+    gSeen.clear();
+    const long before = host.loops.callCount(A::loop);
+    host.loops.runFrames(1);
+    EXPECT_EQ(host.loops.callCount(A::loop), before + 1);
+    EXPECT_EQ(host.hotkeys.press('a', xplm_DownFlag), 1);
+    EXPECT_EQ(host.commands.once(command).called, 2);
+    EXPECT_TRUE(host.menus.pick("Plugins > A > Item").called);
+    XPLMSendMessageToPlugin(XPLM_NO_PLUGIN_ID, 0x02000000, nullptr);
+    EXPECT_EQ(A::messages.size(), 1u);
+    EXPECT_EQ(gSeen, (std::vector<std::string>{"loop 1", "hotkey 1", "handler 1", "handler after 1", "menu m/i 1", "message 1"}));
+    EXPECT_TRUE(host.faults.lines().empty()) << host.faults.lines().front();
+}
+
 // ------------------------------------------------------------ Finding and messaging plug-ins
 
 TEST_F(TwoPlugins, PluginsAreCountedFoundAndMessagedInLoadOrder) {

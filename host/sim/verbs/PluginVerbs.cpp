@@ -180,7 +180,8 @@ const Verb kStartVerb = {"start", "[PLUGIN]",
     "and unload in reverse), or to the PLUGIN named by its folder or signature",
     K::Plain, parseTarget, runStart};
 const Verb kEnableVerb = {"enable", "[PLUGIN]", "XPluginEnable", K::Plain, parseTarget, runEnable};
-const Verb kDisableVerb = {"disable", "[PLUGIN]", "XPluginDisable: the plug-in's datarefs read 0 for the others", K::Plain,
+const Verb kDisableVerb = {"disable", "[PLUGIN]",
+    "XPluginDisable: X-Plane calls none of the plug-in's callbacks, and its datarefs read 0 for the others", K::Plain,
     parseTarget, runDisable};
 const Verb kStopVerb = {"stop", "[PLUGIN]",
     "XPluginStop; a flight loop, hotkey, command handler or menu the plug-in left after it is its fault (a warning "
