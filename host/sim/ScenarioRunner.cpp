@@ -216,8 +216,10 @@ void ScenarioRunner::onCycle(void* context) {
 // What changed since the last look: faults, the dataref browsers' messages, doors.
 void ScenarioRunner::observe() {
     const std::vector<std::string>& faults = host().faults.lines();
-    for (; faultsSeen_ < faults.size(); ++faultsSeen_)
+    for (; faultsSeen_ < faults.size(); ++faultsSeen_) {
+        if (std::find(foldedFaults_.begin(), foldedFaults_.end(), faultsSeen_) != foldedFaults_.end()) continue;
         addFault(faults[faultsSeen_], host().faults.plugin(faultsSeen_), host().faults.misuse(faultsSeen_));
+    }
     if (host().plugins.receivedGeneration() != browsersGeneration_) browsersSeen();
     if (watchDoors_) sample();
 }

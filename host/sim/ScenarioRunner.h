@@ -128,6 +128,7 @@ private:
     std::vector<std::string> logLines_;
     std::vector<Fault> faults_;
     std::size_t faultsSeen_ = 0;
+    std::vector<std::size_t> foldedFaults_;  // the host's, said in another line than their own
     std::vector<std::size_t> browserSeen_;
     std::uint64_t browsersGeneration_ = ~std::uint64_t{0};
     std::vector<void*> handles_;
@@ -177,6 +178,14 @@ public:
     // The lines before the scenario's first: the plug-ins, the folders
     // skipped, the aircraft.
     void sayPlugins();
+    // XPluginStop, then what the plug-in left registered, its misuse.
+    void stop(SessionPlugin& plugin);
+    // `second`, just started, gave the signature of `first`, which runs:
+    // X-Plane keeps one plug-in of a signature, the one it loaded first,
+    // and stops and unloads the other. One line says so; the faults of
+    // `second` since `faultsBefore` (its start meeting what `first` holds)
+    // are counted in it, not one by one.
+    void installedTwice(SessionPlugin& second, SessionPlugin& first, std::size_t faultsBefore);
 };
 
 }  // namespace orvane_sim

@@ -64,9 +64,17 @@ enum class PluginRole {
 struct SessionPlugin {
     std::string source;       // the --plugin file, or the .xpl found in the folder
     std::string path;         // the .xpl loaded, native and absolute
-    std::string folder;       // its folder's name, how transcripts name it beside others
+    std::string folder;       // its folder's name
+    // How transcripts name it beside others: its folder's name, and where
+    // another plug-in's folder has that name too, its place as well:
+    // "Orvane (global)", "Orvane (aircraft)".
+    std::string label;
     std::string description;  // `path` as a transcript shows it (SimFolder::describe)
+    bool aircraft = false;    // in the aircraft's plugins folder, not Resources/plugins
     bool given = false;       // a --plugin file, installed at `where`
+    // X-Plane did not keep it: its signature was another's already (the
+    // label of that one, which runs); empty otherwise.
+    std::string installedTwice;
     Install where;
     PluginLibrary library;
     orvane_host::Plugin* plugin = nullptr;  // its slot in the host
@@ -99,12 +107,17 @@ public:
     const std::vector<std::string>& skipped() const { return skipped_; }
     // More than one plug-in: transcripts name the plug-in a line comes from.
     bool several() const { return plugins_.size() > 1; }
-    // The one whose folder's name or signature this is, or nullptr.
-    SessionPlugin* byName(const std::string& name);
+    // Those a scenario names by `name`: its label, its folder's name or its
+    // signature (two, for a folder's name two plug-ins have).
+    std::vector<SessionPlugin*> named(const std::string& name);
     SessionPlugin* byId(int id);
     // How the plug-in with this id is held; the host's own side, and a
     // plug-in not known, as one under test.
     PluginRole role(int id);
+    // The other plug-in that runs (started or enabled) under the signature
+    // `plugin` gave at its start, or nullptr: X-Plane keeps one plug-in of
+    // a signature, the one it loaded first.
+    SessionPlugin* holderOfSignature(const SessionPlugin& plugin);
     // The user's aircraft file, Aircraft/NAME/NAME.acf (native), or empty.
     std::string aircraftFile() const;
 

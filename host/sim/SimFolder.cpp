@@ -292,8 +292,10 @@ bool SimFolder::installPlugin(const std::string& source, const Install& install,
     }
     if (fs::exists(fs::symlink_status(to, ec))) {
         if (fs::equivalent(from, to, ec) || sameBytes(from, to)) return true;
+        // Not "install it under another folder": that would be the same
+        // plug-in installed twice, of which X-Plane runs one.
         *error = place + " was there before the run and is another file: it is not replaced; give it as "
-                         "--plugin to run it, or install under another --plugin-folder";
+                         "--plugin to run it, or move it out of the simulator folder to run yours in its place";
         return false;
     }
     fs::copy_file(from, to, ec);

@@ -37,10 +37,10 @@ std::string quote(const std::string& text) {
 }
 
 // Each verb goes to the plug-in its line names, or to every one
-// (ScenarioRunner::targets).
-bool parseTarget(P& p, const Tokens& t, Command& c) {
-    c.name = P::word(t, 1);
-    return p.noMore(t, c.name.empty() ? 1 : 2);
+// (ScenarioRunner::targets): a label may have words ("Orvane (aircraft)").
+bool parseTarget(P&, const Tokens& t, Command& c) {
+    for (std::size_t i = 1; i < t.size(); ++i) c.name += (i > 1 ? " " : "") + t[i].text;
+    return true;
 }
 
 bool runLoad(ScenarioRunner& r, const Command& c) {
@@ -74,10 +74,12 @@ bool eachTarget(ScenarioRunner& r, const Command& c, ScenarioRunner::Order order
 bool runStart(ScenarioRunner& r, const Command& c) {
     return eachTarget(r, c, ScenarioRunner::Order::Load, [&](SessionPlugin& p) {
         orvane_host::Plugin& plugin = *p.plugin;
+        const std::size_t faultsBefore = r.host().faults.lines().size();
         const int result = plugin.start();
         r.setupFileRead();
         r.echoFrom(plugin.id(), "XPluginStart returned " + formatInteger(result) + ": name " + quote(plugin.name()) +
                                     ", signature " + quote(plugin.signature()));
+        if (SessionPlugin* first = r.session().holderOfSignature(p)) r.installedTwice(p, *first, faultsBefore);
     });
 }
 
@@ -93,14 +95,7 @@ bool runDisable(ScenarioRunner& r, const Command& c) {
 }
 
 bool runStop(ScenarioRunner& r, const Command& c) {
-    return eachTarget(r, c, ScenarioRunner::Order::Reverse, [&](SessionPlugin& p) {
-        p.plugin->stop();
-        r.observe();
-        // What it left registered is its own misuse, which X-Plane tolerates:
-        // it takes it away as it unloads the plug-in.
-        for (const std::string& line : p.plugin->hygieneFaults())
-            r.host().faults.add(line, p.plugin->id(), orvane_host::Misuse::Tolerated);
-    });
+    return eachTarget(r, c, ScenarioRunner::Order::Reverse, [&](SessionPlugin& p) { r.stop(p); });
 }
 
 bool runUnload(ScenarioRunner& r, const Command& c) {
@@ -163,7 +158,7 @@ bool runMessage(ScenarioRunner& r, const Command& c) {
     for (const auto& p : r.session().plugins()) {
         if (!p->plugin || p->plugin->state() != orvane_host::PluginState::Enabled) continue;
         p->plugin->sendMessage(static_cast<int>(c.from), static_cast<int>(c.count), param);
-        to += (to.empty() ? "" : ", ") + p->folder;
+        to += (to.empty() ? "" : ", ") + p->label;
     }
     r.echo(head + ": delivered to " + (to.empty() ? "none" : to));
     return true;
@@ -177,7 +172,8 @@ const Verb kLoadVerb = {"load", "[PLUGIN]", "load the plug-in library again afte
     runLoad};
 const Verb kStartVerb = {"start", "[PLUGIN]",
     "XPluginStart; it can follow a stop. This verb and the next five go to every plug-in in load order (disable, stop "
-    "and unload in reverse), or to the PLUGIN named by its folder or signature",
+    "and unload in reverse), or to the PLUGIN named as the transcript names it (Orvane (aircraft)), by its folder "
+    "or by its signature",
     K::Plain, parseTarget, runStart};
 const Verb kEnableVerb = {"enable", "[PLUGIN]", "XPluginEnable", K::Plain, parseTarget, runEnable};
 const Verb kDisableVerb = {"disable", "[PLUGIN]",

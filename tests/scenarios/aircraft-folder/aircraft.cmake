@@ -11,11 +11,19 @@ cmake_minimum_required(VERSION 3.20)
 #   Aircraft/Kestrine/plugins/OtherOnly/<other>_x64/OtherOnly.xpl  a plug-in for another platform only
 #   Resources/plugins/Leaky/<platform>.xpl                        a global plug-in, the flat layout
 #
+# With -DTWICE=ON, Orvane is left in Resources/plugins/ as well, with a
+# setup file of its own, and the global plug-in's folder has the
+# companion's name:
+#
+#   Resources/plugins/Orvane/<platform>_x64/Orvane.xpl            the same Orvane, installed twice
+#   Resources/plugins/Orvane/Orvane.ini                           global-Orvane.ini
+#   Resources/plugins/companion/<platform>.xpl                    Leaky, in place of Resources/plugins/Leaky
+#
 # What it printed and how it exited, then the folder's files after the run
 # (orvane-sim adds and removes none), must equal EXPECTED; the same file
 # serves Linux, Windows under wine and both slices of the Mac plug-ins
 # (the arm64 one in an orvane-sim for aarch64, run by EMULATOR).
-#   cmake -DWINE= [-DEMULATOR=] [-DUPDATE=OFF] [-DSIM_ARGS="flags"] -DSIM= -DPLATFORM=lin|win|mac -DORVANE= -DCOMPANION= -DLEAKY= -DSCENARIO= -DWORK=
+#   cmake -DWINE= [-DEMULATOR=] [-DUPDATE=OFF] [-DSIM_ARGS="flags"] [-DTWICE=ON] -DSIM= -DPLATFORM=lin|win|mac -DORVANE= -DCOMPANION= -DLEAKY= -DSCENARIO= -DWORK=
 #         -DOUTPUT= -DEXPECTED= -P ...
 file(REMOVE_RECURSE ${WORK})
 set(_aircraft ${WORK}/Aircraft/Kestrine)
@@ -29,8 +37,16 @@ if(PLATFORM STREQUAL "mac")
 else()
     set(_other mac)
 endif()
+set(_global ${WORK}/Resources/plugins)
+set(_leaky_folder Leaky)
+if(TWICE)
+    set(_leaky_folder companion)
+    file(MAKE_DIRECTORY ${_global}/Orvane/${PLATFORM}_x64)
+    file(COPY_FILE ${ORVANE} ${_global}/Orvane/${PLATFORM}_x64/Orvane.xpl)
+    file(COPY_FILE ${_here}/global-Orvane.ini ${_global}/Orvane/Orvane.ini)
+endif()
 file(MAKE_DIRECTORY ${_plugins}/Orvane/${PLATFORM}_x64 ${_plugins}/companion/64 ${_plugins}/OtherOnly/${_other}_x64
-     ${_plugins}/companion/scripts/sounds ${WORK}/Resources/plugins/Leaky)
+     ${_plugins}/companion/scripts/sounds ${_global}/${_leaky_folder})
 file(COPY_FILE ${ORVANE} ${_plugins}/Orvane/${PLATFORM}_x64/Orvane.xpl)
 file(COPY_FILE ${_here}/Orvane.ini ${_plugins}/Orvane/Orvane.ini)
 file(COPY_FILE ${COMPANION} ${_plugins}/companion/64/${PLATFORM}.xpl)
@@ -38,7 +54,7 @@ file(WRITE ${_plugins}/companion/scripts/doors.lua "-- doors\n")
 file(WRITE ${_plugins}/companion/scripts/lights.lua "-- lights\n")
 file(WRITE ${_plugins}/companion/scripts/sounds/ramp.wav "RIFF\n")
 file(WRITE ${_plugins}/OtherOnly/${_other}_x64/OtherOnly.xpl "a plug-in for another platform\n")
-file(COPY_FILE ${LEAKY} ${WORK}/Resources/plugins/Leaky/${PLATFORM}.xpl)
+file(COPY_FILE ${LEAKY} ${_global}/${_leaky_folder}/${PLATFORM}.xpl)
 
 get_filename_component(_dir ${OUTPUT} DIRECTORY)
 file(MAKE_DIRECTORY ${_dir})
