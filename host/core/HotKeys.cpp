@@ -55,6 +55,13 @@ void HotKeys::unregisterHotKey(void* handle) {
         faults_.add("XPLMUnregisterHotKey with an unknown hotkey handle");
         return;
     }
+    // A plug-in can only unregister its own hotkeys, as X-Plane's page says.
+    const HotKeyInfo& hotKey = byOrder_.at(it->second);
+    if (hotKey.owner != context_.current()) {
+        faults_.add("XPLMUnregisterHotKey for the hotkey \"" + hotKey.description + "\" of plug-in " +
+                    formatInteger(hotKey.owner) + ": a plug-in can only unregister its own; refused");
+        return;
+    }
     byOrder_.erase(it->second);
     seqByHandle_.erase(it);
 }
