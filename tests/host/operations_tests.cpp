@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -17,10 +18,12 @@
 #include <type_traits>
 #include <vector>
 
+#include "EveryTypeCell.h"
 #include "Host.h"
 #include "XplmMore.h"
 
 using namespace orvane_host;
+using namespace every_type;
 
 namespace {
 
@@ -41,54 +44,6 @@ void stop() {}
 int enable() { return 1; }
 void disable() {}
 void receive(int, int, void*) {}
-
-// A dataref of every type, whose accessors keep to its page's rules for
-// arrays: NULL values ask for the size, the count copied is returned, and
-// nothing is read or written past the end.
-struct Cell {
-    int i = 1;
-    float f = 2.5f;
-    double d = 3.25;
-    int vi[3] = {4, 5, 6};
-    float vf[2] = {7.5f, 8.5f};
-    char b[4] = {'a', 'b', 'c', 'd'};
-    int writes = 0;
-};
-Cell gCell;
-
-template <typename T, int Size>
-int readPart(const T (&array)[Size], T* out, int offset, int max) {
-    if (!out) return Size;
-    int n = 0;
-    for (int at = offset; at >= 0 && at < Size && n < max; ++at) out[n++] = array[at];
-    return n;
-}
-template <typename T, int Size>
-void writePart(T (&array)[Size], const T* in, int offset, int count) {
-    ++gCell.writes;
-    for (int n = 0; in && n < count && offset + n >= 0 && offset + n < Size; ++n) array[offset + n] = in[n];
-}
-
-int getI(void*) { return gCell.i; }
-void setI(void*, int v) { ++gCell.writes, gCell.i = v; }
-float getF(void*) { return gCell.f; }
-void setF(void*, float v) { ++gCell.writes, gCell.f = v; }
-double getD(void*) { return gCell.d; }
-void setD(void*, double v) { ++gCell.writes, gCell.d = v; }
-int getVI(void*, int* out, int offset, int max) { return readPart(gCell.vi, out, offset, max); }
-void setVI(void*, int* in, int offset, int count) { writePart(gCell.vi, in, offset, count); }
-int getVF(void*, float* out, int offset, int max) { return readPart(gCell.vf, out, offset, max); }
-void setVF(void*, float* in, int offset, int count) { writePart(gCell.vf, in, offset, count); }
-int getB(void*, void* out, int offset, int max) { return readPart(gCell.b, static_cast<char*>(out), offset, max); }
-void setB(void*, void* in, int offset, int count) { writePart(gCell.b, static_cast<const char*>(in), offset, count); }
-
-constexpr int kEveryType =
-    xplmType_Int | xplmType_Float | xplmType_Double | xplmType_IntArray | xplmType_FloatArray | xplmType_Data;
-
-XPLMDataRef registerCell(const char* name, int types, int writable) {
-    return XPLMRegisterDataAccessor(name, types, writable, getI, setI, getF, setF, getD, setD, getVI, setVI, getVF,
-                                    setVF, getB, setB, nullptr, nullptr);
-}
 
 float loop(float, float, int, void*) { return 1.0f; }
 void key(void*) {}
@@ -113,16 +68,16 @@ struct World {
         gCell = Cell{};
         gOnStart.clear();
         gOnStart[owner.id()] = [this] {
-            cell = registerCell("test/cell", kEveryType, 1);
+            cell = registerCell("test/cell", kAllTypes, 1);
             intOnly = registerCell("test/int", xplmType_Int, 1);
-            readOnly = registerCell("test/read_only", kEveryType, 0);
+            readOnly = registerCell("test/read_only", kAllTypes, 0);
             unregistered = registerCell("test/unregistered", xplmType_Int, 1);
             XPLMUnregisterDataAccessor(unregistered);
             ownersKey = XPLMRegisterHotKey('k', xplm_DownFlag, "owner's key", key, nullptr);
             command = XPLMCreateCommand("test/command", "a command");
             ownersMenu = XPLMCreateMenu("Owner", nullptr, 0, menuHandler, nullptr);
         };
-        gOnStart[gone.id()] = [this] { orphaned = registerCell("test/gone", kEveryType, 1); };
+        gOnStart[gone.id()] = [this] { orphaned = registerCell("test/gone", kAllTypes, 1); };
         const PluginEntryPoints entry{start, stop, enable, disable, receive};
         owner.attach(entry, "/sim/Resources/plugins/Owner/lin_x64/Owner.xpl");
         caller.attach(entry, "/sim/Aircraft/K/plugins/Caller/lin_x64/Caller.xpl");
@@ -242,7 +197,7 @@ TEST(DataAccessPage, ReadsGiveTheValueOr0AndLeaveTheCallersMemoryAlone) {
         {"XPLMGetDatab: an offset past the end copies none", [](World& w) { return readBytes(w, w.cell, false, 4, 4); }, "0 [# # # # #]", {}},
         {"XPLMGetDatab: orphaned: 0, the memory left", [](World& w) { return readBytes(w, w.orphaned, false, 0, 4); }, "0 [# # # # #]", {}},
         {"XPLMGetDataRefTypes: every type it was registered with",
-         [](World& w) { return std::to_string(w.asCaller([&] { return XPLMGetDataRefTypes(w.cell); })); }, std::to_string(kEveryType), {}},
+         [](World& w) { return std::to_string(w.asCaller([&] { return XPLMGetDataRefTypes(w.cell); })); }, std::to_string(kAllTypes), {}},
         {"XPLMGetDataRefTypes: NULL: none", [](World& w) { return std::to_string(w.asCaller([] { return XPLMGetDataRefTypes(nullptr); })); }, "0", {}},
         {"XPLMGetDataRefTypes: a junk handle (a fault)",
          [](World& w) { return std::to_string(w.asCaller([] { return XPLMGetDataRefTypes(unknownRef()); })); }, "0",
@@ -263,7 +218,11 @@ TEST(DataAccessPage, ReadsGiveTheValueOr0AndLeaveTheCallersMemoryAlone) {
 
 TEST(DataAccessPage, WritesReachTheAccessorOrAreNoOps) {
     // What the write left: the writes the accessors took, and the cell.
-    const auto after = [](int i) { return "writes " + std::to_string(gCell.writes) + ", i " + std::to_string(i); };
+    const auto after = [](int i) {
+        const auto writes = std::count_if(gCell.calls.begin(), gCell.calls.end(),
+                                          [](const std::string& call) { return std::isupper(static_cast<unsigned char>(call[0])); });
+        return "writes " + std::to_string(writes) + ", i " + std::to_string(i);
+    };
     const std::vector<Row> rows = {
         {"XPLMSetDatai: writes the value", [&](World& w) { w.asCaller([&] { XPLMSetDatai(w.cell, 9); }); return after(gCell.i); }, "writes 1, i 9", {}},
         {"XPLMSetDatai: a no-op if the dataref is NULL", [&](World& w) { w.asCaller([] { XPLMSetDatai(nullptr, 9); }); return after(gCell.i); }, "writes 0, i 1", {}},

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "DirectoryContents.h"
+#include "EveryTypeCell.h"
 #include "Host.h"
 #include "XplmMore.h"
 
@@ -392,47 +393,7 @@ TEST_F(TwoPlugins, PluginInfoTakesNullOutputsAndGivesTheAbsolutePathInTheCallers
 
 // ------------------------------------------------------------ Typed datarefs
 
-// A dataref of every type at once, each accessor counting its calls.
-struct Cell {
-    int i = 1;
-    float f = 2.5f;
-    double d = 3.25;
-    int vi[3] = {4, 5, 6};
-    float vf[2] = {7.5f, 8.5f};
-    char b[4] = {'a', 'b', 'c', 'd'};
-    std::vector<std::string> calls;
-};
-Cell gCell;
-int readI(void*) { return gCell.calls.push_back("i"), gCell.i; }
-void writeI(void*, int v) { gCell.calls.push_back("I"), gCell.i = v; }
-float readF(void*) { return gCell.calls.push_back("f"), gCell.f; }
-void writeF(void*, float v) { gCell.calls.push_back("F"), gCell.f = v; }
-double readD(void*) { return gCell.calls.push_back("d"), gCell.d; }
-void writeD(void*, double v) { gCell.calls.push_back("D"), gCell.d = v; }
-template <typename T, int Size>
-int readArray(T (&array)[Size], T* out, int offset, int max) {
-    if (!out) return Size;
-    int n = 0;
-    for (int i = offset; i < Size && n < max; ++i) out[n++] = array[i];
-    return n;
-}
-template <typename T, int Size>
-void writeArray(T (&array)[Size], const T* in, int offset, int count) {
-    for (int i = 0; i < count && offset + i < Size; ++i) array[offset + i] = in[i];
-}
-int readVI(void*, int* out, int offset, int max) { return gCell.calls.push_back("vi"), readArray(gCell.vi, out, offset, max); }
-void writeVI(void*, int* in, int offset, int count) { gCell.calls.push_back("VI"), writeArray(gCell.vi, in, offset, count); }
-int readVF(void*, float* out, int offset, int max) { return gCell.calls.push_back("vf"), readArray(gCell.vf, out, offset, max); }
-void writeVF(void*, float* in, int offset, int count) { gCell.calls.push_back("VF"), writeArray(gCell.vf, in, offset, count); }
-int readB(void*, void* out, int offset, int max) {
-    return gCell.calls.push_back("b"), readArray(gCell.b, static_cast<char*>(out), offset, max);
-}
-void writeB(void*, void* in, int offset, int count) {
-    gCell.calls.push_back("B"), writeArray(gCell.b, static_cast<const char*>(in), offset, count);
-}
-
-constexpr int kAllTypes = xplmType_Int | xplmType_Float | xplmType_Double | xplmType_IntArray | xplmType_FloatArray |
-                          xplmType_Data;
+using namespace every_type;
 
 TEST_F(TwoPlugins, ADataRefOfSeveralTypesIsReadAndWrittenAsEachThroughItsAccessor) {
     gCell = Cell{};
