@@ -433,7 +433,14 @@ std::string ScenarioRunner::keyEvent(unsigned char key, int flags, std::vector<s
     std::vector<std::string> these;
     host().hotkeys.press(key, flags, &these);
     fired->insert(fired->end(), these.begin(), these.end());
-    return echoing() ? firedText(these) : std::string();
+    if (!echoing()) return std::string();
+    // A hotkey on this event whose plug-in X-Plane does not call now: say
+    // so, or a scenario that forgot its enable sees nothing happen.
+    std::vector<std::string> waiting;
+    for (const orvane_host::HotKeyInfo& hotKey : host().hotkeys.list())
+        if (hotKey.key == key && hotKey.flags == flags && !host().context.runs(hotKey.owner))
+            waiting.push_back(hotKey.description);
+    return firedText(these) + (waiting.empty() ? std::string() : " (not " + firedText(waiting) + ": its plug-in is not enabled)");
 }
 
 void ScenarioRunner::markPress(const std::string& text, const std::vector<std::string>& fired) {
