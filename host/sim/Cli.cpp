@@ -42,7 +42,9 @@ const CliOption kOptions[] = {
      "a plug-in to load (lin.xpl, win.xpl, mac.xpl or an installed Orvane.xpl); it is copied into the simulator "
      "folder as X-Plane has it, Resources/plugins/Orvane/<platform>_x64/Orvane.xpl. Given again, one more, "
      "installed beside the first in a folder named after its file"},
-    {"--plugin-folder", "NAME", "install the first as Resources/plugins/NAME/<platform>_x64/NAME.xpl"},
+    {"--plugin-folder", "NAME",
+     "install the first as Resources/plugins/NAME/<platform>_x64/NAME.xpl (not beside an Orvane the simulator folder "
+     "holds in another folder: that is the plug-in installed twice, of which X-Plane runs one)"},
     {"--aircraft", "NAME",
      "the user's aircraft, Aircraft/NAME/NAME.acf: its plug-ins in Aircraft/NAME/plugins/ are loaded after the global "
      "ones, and --plugin files are installed there"},
