@@ -243,7 +243,10 @@ void FrameObserver::onCycle() {
     if (!problem.empty()) Fail("%s, after the frame at %.4f s", problem.c_str(), now);
     const std::string difference = CompareDoors(model_);
     if (!difference.empty()) Fail("%s, after the frame at %.4f s", difference.c_str(), now);
-    if (!started_) return;
+    // X-Plane calls no flight loop of a disabled plug-in: its doors and
+    // watcher wait, and a loop that came due meanwhile runs at the first
+    // frame after it is enabled again.
+    if (!started_ || host_.plugin.state() != orvane_host::PluginState::Enabled) return;
     const double frame = host_.loops.frameRate() > 0.0 ? 1.0 / host_.loops.frameRate() : 0.0;
     if (now - lastPoll_ > pollInterval_ + frame + 1e-6)
         Fail("the arming watcher has not polled for %.4f s, at %.4f s", now - lastPoll_, now);

@@ -101,6 +101,9 @@ struct Run {
     orvane_fuzz::SetupExpectation expected;
 
     bool started() const { return host.plugin.state() == PluginState::Started || host.plugin.state() == PluginState::Enabled; }
+    // X-Plane calls back a plug-in that is not enabled for nothing: no
+    // hotkey, command handler or flight loop of its.
+    bool enabled() const { return host.plugin.state() == PluginState::Enabled; }
 
     void start() {
         if (host.plugin.state() != PluginState::Loaded) return;
@@ -132,10 +135,11 @@ struct Run {
         const orvane_fuzz::ExpectedSlot& slot = expected.slots[door];
         if (!started() || !slot.active) return;
         bool fired[kDoors];
-        const int want = orvane_fuzz::SlotsOnCombination(expected, (unsigned char)(slot.key & 0xFF), slot.registeredFlags, fired);
+        int want = orvane_fuzz::SlotsOnCombination(expected, (unsigned char)(slot.key & 0xFF), slot.registeredFlags, fired);
+        if (!enabled()) want = 0;
         const int got = host.hotkeys.press((unsigned char)(slot.key & 0xFF), slot.registeredFlags);
         if (got != want) Fail("door %d: its key combination fired %d hotkeys, not %d", door, got, want);
-        for (int d = 0; d < kDoors; ++d)
+        for (int d = 0; d < kDoors && enabled(); ++d)
             if (fired[d]) model.press(d);
         CompareWithModel(host, model, "a key press");
     }
@@ -152,9 +156,12 @@ struct Run {
             begun = host.commands.once(ref);
         }
         // The plug-in's one handler, at the beginning (and the end, for once).
-        if (begun.called != (held ? 1 : 2)) Fail("%s called its handler %d times", name.c_str(), begun.called);
-        if (kind == 0) model.press(door);
-        else model.command(door, kind == 1);
+        const int want = enabled() ? (held ? 1 : 2) : 0;
+        if (begun.called != want) Fail("%s called its handler %d times, not %d", name.c_str(), begun.called, want);
+        if (enabled()) {
+            if (kind == 0) model.press(door);
+            else model.command(door, kind == 1);
+        }
         CompareWithModel(host, model, "a command");
         if (held) {
             host.loops.runFrames(1);
@@ -172,7 +179,7 @@ struct Run {
         for (int d = 0; d < kDoors; ++d) {
             const float t = model.doors[d].transit;
             const bool fast = (t > 0.0f && t <= 0.2f) || (t < 0.0f && t >= -10.0f);
-            waiting[d] = started() && fast && model.doors[d].moving != 0;
+            waiting[d] = enabled() && fast && model.doors[d].moving != 0;
             if (!waiting[d]) continue;
             // A negative transit time is a count of frames, at least one.
             const double perStep =

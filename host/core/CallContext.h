@@ -33,6 +33,12 @@ public:
     bool attached(int id) const;
     void setEnabled(int id, bool enabled);
     bool enabled(int id) const;
+    // Whether the simulator calls into this plug-in's code: X-Plane calls
+    // no callback of a plug-in that is not enabled (started and not yet
+    // enabled, or disabled): no flight loop, hotkey, command handler or
+    // menu handler, no message. The host's own side (kNoPlugin), and an id
+    // of no plug-in attached, always run.
+    bool runs(int id) const { return !attached(id) || enabled(id); }
     // Called whenever several() changes: what the hot paths hold ready may
     // then have to change.
     void setOnChange(std::function<void()> onChange) { onChange_ = std::move(onChange); }

@@ -131,7 +131,8 @@ CommandRun Commands::run(void* ref, int phase, const char* operation) {
         const bool still = now && std::any_of(now->handlers.begin(), now->handlers.end(), [&](const CommandHandlerInfo& o) {
             return o.handler == h.handler && o.before == h.before && o.refcon == h.refcon;
         });
-        if (!still) continue;
+        // Nor is a handler of a plug-in that is not enabled called.
+        if (!still || !context_.runs(h.owner)) continue;
         ++result.called;
         int goOn = 0;
         {

@@ -49,15 +49,18 @@ bool DataRefs::liveForCaller(const DataRefInfo& ref) const {
     return ref.owner != DataRefOwner::Plugin || ref.plugin == context_.current() || context_.enabled(ref.plugin);
 }
 
+// X-Plane documents both as doing nothing: a read of a type the dataref
+// lacks gives 0 and leaves the caller's memory alone, a write of one or to
+// a read-only dataref writes nothing.
 void DataRefs::faultWrongType(const DataRefInfo& ref, const char* operation, const char* kind, bool write) {
-    faults_.add(std::string(operation) + " for " + ref.name + ", which has no " + kind + (write ? " writer" : " reader") +
+    faults_.tolerated(std::string(operation) + " for " + ref.name + ", which has no " + kind + (write ? " writer" : " reader") +
                 " (it is " + typeNames(typeOf(ref)) + ")" + (write ? "; nothing written" : "; reads 0"));
 }
 
 bool DataRefs::mayWrite(const DataRefInfo& ref, const char* operation) {
     const bool writable = ref.owner == DataRefOwner::Host ? ref.accessors.type == 0 && ref.pluginWritable
                                                           : ref.accessors.writable;
-    if (!writable) faults_.add(std::string(operation) + " for " + ref.name + ", which is read-only; refused");
+    if (!writable) faults_.tolerated(std::string(operation) + " for " + ref.name + ", which is read-only; refused");
     return writable;
 }
 

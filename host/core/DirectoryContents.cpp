@@ -21,15 +21,14 @@ int directoryContents(const std::vector<std::string>* names, int first, char* ou
                       int indexCount, int* total, int* returned) {
     const int count = names ? static_cast<int>(names->size()) : 0;
     if (total) *total = count;
+    const std::size_t room = out && outSize > 0 ? static_cast<std::size_t>(outSize) : 0;
+    const int entries = indices && indexCount > 0 ? indexCount : 0;
     int given = 0;
     std::size_t used = 0;
-    // The empty name that ends the list takes a byte, the NULL that ends
-    // the index an entry.
-    const std::size_t room = outSize > 0 ? static_cast<std::size_t>(outSize) - 1 : 0;
     bool all = names != nullptr;
     for (int i = std::max(first, 0); names && i < count; ++i) {
         const std::string& name = (*names)[static_cast<std::size_t>(i)];
-        if (!out || used + name.size() + 1 > room || (indices && given + 1 >= indexCount)) {
+        if (used + name.size() + 1 > room || (indices && given >= entries)) {
             all = false;
             break;
         }
@@ -38,8 +37,9 @@ int directoryContents(const std::vector<std::string>* names, int first, char* ou
         used += name.size() + 1;
         ++given;
     }
-    if (out && outSize > 0) out[used] = '\0';
-    if (indices && indexCount > 0) indices[given] = nullptr;
+    // The ends of the list, where the caller's buffers have room for them.
+    if (used < room) out[used] = '\0';
+    if (given < entries) indices[given] = nullptr;
     if (returned) *returned = given;
     return all ? 1 : 0;
 }

@@ -168,7 +168,7 @@ template <typename Pick>
 void FlightLoops::inCycleOrder(Pick pick) {
     for (int phase : {kPhaseBeforeFlightModel, kPhaseAfterFlightModel})
         for (auto& entry : loops_)
-            if (entry.second.phase == phase) pick(entry.first, entry.second);
+            if (entry.second.phase == phase && !entry.second.paused) pick(entry.first, entry.second);
 }
 
 template <bool Switching>
@@ -214,7 +214,7 @@ void FlightLoops::runExactUntil(double end) {
         double next = 0.0;
         for (const auto& entry : loops_) {
             const Loop& loop = entry.second;
-            if (loop.kind != Loop::Kind::Seconds) continue;
+            if (loop.kind != Loop::Kind::Seconds || loop.paused) continue;
             if (!any || loop.due < next) next = loop.due;
             any = true;
         }
@@ -303,8 +303,16 @@ FlightLoops::Loop& FlightLoops::add(FlightLoopFn callback, void* refcon, int pha
     loop.owner = context_.current();
     loop.phase = phase;
     loop.id = id;
+    loop.paused = !context_.runs(loop.owner);
     if (id) created_[id] = seq;
     return loop;
+}
+
+void FlightLoops::followRuns(int plugin) {
+    const bool paused = !context_.runs(plugin);
+    for (auto& entry : loops_)
+        if (entry.second.owner == plugin) entry.second.paused = paused;
+    ++version_;
 }
 
 void FlightLoops::registerLoop(FlightLoopFn callback, float interval, void* refcon) {

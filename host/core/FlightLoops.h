@@ -7,7 +7,7 @@
 // XPLMRegisterFlightLoopCallback, and those XPLMCreateFlightLoop made for
 // that phase), then those that run after it, each in registration order.
 // Each loop belongs to the plug-in that registered or created it, and runs
-// as that plug-in.
+// as that plug-in, and only while that plug-in is enabled.
 #ifndef ORVANE_HOST_FLIGHTLOOPS_H
 #define ORVANE_HOST_FLIGHTLOOPS_H
 
@@ -92,6 +92,11 @@ public:
         ++version_;
     }
     void dropOwnedBy(int plugin);
+    // The plug-in's loops are called, or not, as it runs now
+    // (CallContext::runs): a loop of a plug-in that is not enabled keeps its
+    // schedule and is not called; once the plug-in runs again, a loop that
+    // came due meanwhile is called at the next cycle.
+    void followRuns(int plugin);
     // True while a callback runs: the clock must not be run from there.
     bool running() const { return running_; }
 
@@ -113,6 +118,7 @@ private:
         int owner = kNoPlugin;
         int phase = kPhaseBeforeFlightModel;
         void* id = nullptr;       // created loops only
+        bool paused = false;      // its plug-in is not enabled
     };
 
     Loop* find(FlightLoopFn callback, void* refcon, std::uint64_t* seq = nullptr);

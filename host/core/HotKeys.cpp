@@ -55,6 +55,13 @@ void HotKeys::unregisterHotKey(void* handle) {
         faults_.add("XPLMUnregisterHotKey with an unknown hotkey handle");
         return;
     }
+    // A plug-in can only unregister its own hotkeys, as X-Plane's page says.
+    const HotKeyInfo& hotKey = byOrder_.at(it->second);
+    if (hotKey.owner != context_.current()) {
+        faults_.add("XPLMUnregisterHotKey for the hotkey \"" + hotKey.description + "\" of plug-in " +
+                    formatInteger(hotKey.owner) + ": a plug-in can only unregister its own; refused");
+        return;
+    }
     byOrder_.erase(it->second);
     seqByHandle_.erase(it);
 }
@@ -71,8 +78,10 @@ void HotKeys::info(void* handle, char* outKey, int* outFlags, char* outDescripti
 
 int HotKeys::press(unsigned char key, int flags, std::vector<std::string>* fired) {
     std::vector<std::uint64_t> order;
+    // A plug-in that is not enabled is called back for none of its hotkeys.
     for (const auto& entry : byOrder_)
-        if (entry.second.key == key && entry.second.flags == flags) order.push_back(entry.first);
+        if (entry.second.key == key && entry.second.flags == flags && context_.runs(entry.second.owner))
+            order.push_back(entry.first);
     int count = 0;
     for (std::uint64_t seq : order) {
         auto it = byOrder_.find(seq);

@@ -68,9 +68,10 @@ int Menus::ownItem(const Menu& menu, int index) const {
 
 void* Menus::create(const char* name, void* parent, int parentItem, MenuHandlerFn handler, void* menuRef) {
     if (refuse_) return nullptr;
-    // X-Plane wants a title even for a submenu, where it is not shown.
-    if (!name || !*name) {
-        faults_.add("XPLMCreateMenu without a name; refused");
+    // The name shows only in the menu bar: a submenu's may be NULL, and it
+    // is known by its item's.
+    if (!parent && (!name || !*name)) {
+        faults_.add("XPLMCreateMenu without a name for the menu bar; refused");
         return nullptr;
     }
     Item* holder = nullptr;
@@ -91,7 +92,7 @@ void* Menus::create(const char* name, void* parent, int parentItem, MenuHandlerF
     }
     void* id = newHandle();
     Menu& menu = menus_[id];
-    menu.name = name;
+    menu.name = holder ? holder->name : name;
     menu.owner = context_.current();
     menu.handler = handler;
     menu.ref = menuRef;
@@ -164,6 +165,10 @@ MenuPick Menus::pick(const std::string& path) {
         result.owner = menu.owner;
         if (item->submenu) {
             result.submenu = true;
+            return result;
+        }
+        if (!context_.runs(menu.owner)) {
+            result.disabled = true;
             return result;
         }
         // The simulator's Plugins menu has no handler of a plug-in's.

@@ -30,6 +30,7 @@ struct MenuPick {
     bool found = false;
     bool submenu = false;  // the path names an item that opens a submenu
     bool called = false;   // a handler was called
+    bool disabled = false; // the menu's plug-in is not enabled: X-Plane shows its menus greyed out
     std::string menu;      // the name of the menu that holds the item
     int owner = kNoPlugin; // that menu's plug-in
 };

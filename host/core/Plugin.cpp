@@ -123,6 +123,7 @@ int Plugin::enable() {
     if (result) {
         state_ = PluginState::Enabled;
         world_.context.setEnabled(id_, true);
+        world_.loops.followRuns(id_);
     }
     return result;
 }
@@ -133,6 +134,7 @@ void Plugin::disable() {
     if (has(entry_.disable != nullptr, "XPluginDisable")) entry_.disable();
     state_ = PluginState::Started;
     world_.context.setEnabled(id_, false);
+    world_.loops.followRuns(id_);
 }
 
 bool Plugin::sendMessage(int from, int message, void* param) {

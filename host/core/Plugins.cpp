@@ -8,6 +8,17 @@
 
 namespace orvane_host {
 
+namespace {
+
+// A plug-in X-Plane counts and finds: started and not stopped, enabled or
+// not. X-Plane has no plug-in whose start has not run or has been undone
+// (it unloads it), as this host has between the verbs that drive it.
+bool loadedInXPlane(const Plugin& plugin) {
+    return plugin.state() == PluginState::Started || plugin.state() == PluginState::Enabled;
+}
+
+}  // namespace
+
 const OtherPlugin kOtherPlugins[] = {
     {kDataRefEditorId, kDataRefEditorSignature, "DataRefEditor"},
     {kDataRefToolId, kDataRefToolSignature, "DataRefTool"},
@@ -42,7 +53,7 @@ int Plugins::findBySignature(const char* signature) const {
         return kOtherPlugins[kDataRefTool].id;
     if (other >= 0) return others_[static_cast<std::size_t>(other)].present ? kOtherPlugins[other].id : kNoPlugin;
     for (const Plugin* plugin : list_.all())
-        if (plugin->state() != PluginState::Detached && plugin->signature() == signature) return plugin->id();
+        if (loadedInXPlane(*plugin) && plugin->signature() == signature) return plugin->id();
     return kNoPlugin;
 }
 
@@ -109,7 +120,7 @@ void Plugins::info(int id, char* outName, char* outFilePath, char* outSignature,
 std::vector<int> Plugins::ids() const {
     std::vector<int> out;
     for (const Plugin* plugin : list_.all())
-        if (plugin->state() != PluginState::Detached) out.push_back(plugin->id());
+        if (loadedInXPlane(*plugin)) out.push_back(plugin->id());
     for (int i = 0; i < kOtherPluginCount; ++i)
         if (others_[static_cast<std::size_t>(i)].present) out.push_back(kOtherPlugins[i].id);
     return out;

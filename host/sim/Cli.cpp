@@ -24,9 +24,9 @@ const char kUsageHead[] =
 
 const char kUsageTail[] =
     "A flag wins over the same setting in the scenario (--fps over fps, --ini over ini).\n"
-    "Exit status: 0 all expectations met, 1 one failed or a fault, 2 the scenario\n"
-    "could not be read, an option was wrong, an output file cannot be written or\n"
-    "the plug-in was not loaded.\n"
+    "Exit status: 0 all expectations met, 1 one failed or a fault (a warning is\n"
+    "neither), 2 the scenario could not be read, an option was wrong, an output\n"
+    "file cannot be written or the plug-in was not loaded.\n"
     "\n"
     "Scenario commands:\n";
 
@@ -42,11 +42,16 @@ const CliOption kOptions[] = {
      "a plug-in to load (lin.xpl, win.xpl, mac.xpl or an installed Orvane.xpl); it is copied into the simulator "
      "folder as X-Plane has it, Resources/plugins/Orvane/<platform>_x64/Orvane.xpl. Given again, one more, "
      "installed beside the first in a folder named after its file"},
-    {"--plugin-folder", "NAME", "install the first as Resources/plugins/NAME/<platform>_x64/NAME.xpl"},
+    {"--plugin-folder", "NAME",
+     "install the first as Resources/plugins/NAME/<platform>_x64/NAME.xpl (not beside an Orvane the simulator folder "
+     "holds in another folder: that is the plug-in installed twice, of which X-Plane runs one)"},
     {"--aircraft", "NAME",
      "the user's aircraft, Aircraft/NAME/NAME.acf: its plug-ins in Aircraft/NAME/plugins/ are loaded after the global "
      "ones, and --plugin files are installed there"},
     {"--plugin-layout", "x64|64|flat", "<platform>_x64/FOLDER.xpl (the default), 64/<platform>.xpl or <platform>.xpl"},
+    {"--platform", "lin|win|mac",
+     "the X-Plane whose plug-ins are found and installed, the <platform> of the layouts: this program's own (lin; "
+     "win for orvane-sim.exe) unless told; mac on Linux runs the Mac plug-ins' code through orvane-sim's own loader"},
     {"--fps", "N", "frame mode at N frames a second (default 60, as X-Plane runs flight loops: only at frames)"},
     {"--exact", "", "exact mode: each flight loop at its own due time, a timing X-Plane never has"},
     {"--ini", "FILE", "the setup file, in place of the scenario's own ini lines"},
@@ -57,6 +62,9 @@ const CliOption kOptions[] = {
      "use DIR as the simulator folder (default: a temporary one, removed after), and load every plug-in installed in "
      "it as X-Plane finds them: Resources/plugins/*, then the aircraft's"},
     {"--replace-ini", "", "with --sim-folder: replace the Orvane.ini found there (it is saved as Orvane.ini.bak)"},
+    {"--strict", "",
+     "hold every plug-in as one under test: what X-Plane tolerates of a plug-in found in the simulator folder (a "
+     "registration left after its stop) is a fault of it, not a warning"},
     {"--check", "FILE", "explain how the plug-in reads a setup file, with every problem in it"},
     {"--scenario-reference", "", "print the table of the scenario language (Markdown)"},
     {"--options-reference", "", "print the table of these options (Markdown)"},
@@ -159,6 +167,10 @@ ORVANE_SIM_API int orvane_sim_main(int argc, char** argv) {
             options.replaceIni = true;
             continue;
         }
+        if (arg == "--strict") {
+            options.strict = true;
+            continue;
+        }
         if (takesValue(arg)) {
             if (i + 1 >= argc) return usageError(arg + " needs a value");
             const std::string value = argv[++i];
@@ -184,6 +196,13 @@ ORVANE_SIM_API int orvane_sim_main(int argc, char** argv) {
             } else if (arg == "--plugin-folder" || arg == "--aircraft") {
                 if (!isFolderName(value)) return usageError(arg + " needs a folder name, not '" + value + "'");
                 (arg == "--aircraft" ? options.install.aircraft : options.install.folder) = value;
+            } else if (arg == "--platform") {
+                if (!orvane_sim::runsPlatform(value))
+                    return usageError(std::string("--platform needs ") +
+                                      (orvane_sim::runsPlatform("mac") ? orvane_sim::hostPlatform() + std::string(" or mac")
+                                                                       : std::string(orvane_sim::hostPlatform())) +
+                                      ": the plug-ins this program can run, not '" + value + "'");
+                options.install.platform = value;
             } else if (arg == "--plugin-layout") {
                 if (!orvane_sim::parsePluginLayout(value, &options.install.layout))
                     return usageError("--plugin-layout needs x64, 64 or flat, not '" + value + "'");

@@ -21,7 +21,7 @@ std::vector<fs::path> foldersIn(const fs::path& place) {
     return folders;
 }
 
-void search(const fs::path& place, const std::string& platform, PluginSearch* out) {
+void search(const fs::path& place, bool aircraft, const std::string& platform, PluginSearch* out) {
     for (const fs::path& folder : foldersIn(place)) {
         const std::string name = folder.filename().string();
         const fs::path layouts[] = {
@@ -33,7 +33,7 @@ void search(const fs::path& place, const std::string& platform, PluginSearch* ou
         for (const fs::path& binary : layouts) {
             std::error_code ec;
             if (!fs::is_regular_file(binary, ec)) continue;
-            out->found.push_back(FoundPlugin{name, fs::path(binary).make_preferred().string()});
+            out->found.push_back(FoundPlugin{name, fs::path(binary).make_preferred().string(), aircraft});
             found = true;
             break;
         }
@@ -45,8 +45,8 @@ void search(const fs::path& place, const std::string& platform, PluginSearch* ou
 
 PluginSearch findPlugins(const std::string& root, const std::string& aircraft, const std::string& platform) {
     PluginSearch out;
-    search(fs::path(root) / "Resources" / "plugins", platform, &out);
-    if (!aircraft.empty()) search(fs::path(root) / "Aircraft" / aircraft / "plugins", platform, &out);
+    search(fs::path(root) / "Resources" / "plugins", false, platform, &out);
+    if (!aircraft.empty()) search(fs::path(root) / "Aircraft" / aircraft / "plugins", true, platform, &out);
     return out;
 }
 

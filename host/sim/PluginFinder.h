@@ -14,8 +14,9 @@
 namespace orvane_sim {
 
 struct FoundPlugin {
-    std::string folder;  // the plug-in's folder's name
-    std::string path;    // the .xpl, native and absolute
+    std::string folder;     // the plug-in's folder's name
+    std::string path;       // the .xpl, native and absolute
+    bool aircraft = false;  // in the aircraft's plugins folder, not Resources/plugins
 };
 
 struct PluginSearch {

@@ -15,7 +15,7 @@ using orvane_host::PluginState;
 std::string ScenarioRunner::labelOf(int plugin) {
     if (!session_.several()) return std::string();
     const SessionPlugin* p = session_.byId(plugin);
-    return p ? p->folder : std::string();
+    return p ? p->label : std::string();
 }
 
 void ScenarioRunner::sayFrom(int plugin, const std::string& text) {
@@ -30,13 +30,17 @@ void ScenarioRunner::echoFrom(int plugin, const std::string& text) {
 bool ScenarioRunner::targets(const Command& c, Order order, bool forLoad, std::vector<SessionPlugin*>* out) {
     const auto& plugins = session_.plugins();
     if (!c.name.empty()) {
-        SessionPlugin* named = session_.byName(c.name);
-        if (!named) {
+        const std::vector<SessionPlugin*> all = session_.named(c.name);
+        if (all.size() != 1) {
             std::string names;
-            for (const auto& p : plugins) names += (names.empty() ? "" : ", ") + p->folder;
+            for (const SessionPlugin* p : all) names += (names.empty() ? "" : " or ") + p->label;
+            if (!all.empty())
+                return fatal("line " + formatInteger(c.line) + ": " + c.name + " names " + names + ": name one of them");
+            for (const auto& p : plugins) names += (names.empty() ? "" : ", ") + p->label;
             return fatal("line " + formatInteger(c.line) + ": no plug-in " + c.name + " (by folder or signature: " +
                          names + ")");
         }
+        SessionPlugin* named = all.front();
         if (!forLoad && !named->plugin) return fatal(c.name + " has not been loaded");
         if (!forLoad || named->plugin) out->push_back(named);
         if (forLoad && named->library.isOpen()) out->clear();
@@ -69,9 +73,10 @@ const char* stateName(PluginState state) {
 std::vector<std::string> ScenarioRunner::pluginLines() {
     std::vector<std::string> out;
     for (const auto& p : session_.plugins()) {
-        std::string line = p->folder + ": " + p->description + ", ";
+        std::string line = p->label + ": " + p->description + ", ";
         if (!p->plugin || p->plugin->state() == PluginState::Detached) {
             line += "not loaded";
+            if (!p->installedTwice.empty()) line += " (installed twice: X-Plane runs " + p->installedTwice + ")";
         } else {
             line += "id " + formatInteger(p->plugin->id()) + ", " + stateName(p->plugin->state());
             if (!p->plugin->signature().empty()) line += ", signature " + p->plugin->signature();
@@ -93,7 +98,7 @@ std::vector<std::string> ScenarioRunner::menuLines() {
 
 void ScenarioRunner::sayPlugins() {
     if (session_.several()) {
-        for (const auto& p : session_.plugins()) say("plug-in " + p->folder + ": " + p->description);
+        for (const auto& p : session_.plugins()) say("plug-in " + p->label + ": " + p->description);
         if (!session_.options().install.aircraft.empty())
             say("aircraft " + session_.folder().describe(session_.aircraftFile()));
     }
@@ -102,6 +107,38 @@ void ScenarioRunner::sayPlugins() {
         say("skipped " + folder + ": no plug-in for this platform (" +
             layoutsLookedFor(slash == std::string::npos ? folder : folder.substr(slash + 1)) + ")");
     }
+}
+
+void ScenarioRunner::stop(SessionPlugin& p) {
+    p.plugin->stop();
+    observe();
+    // What it left registered X-Plane takes away as it unloads the plug-in.
+    for (const std::string& line : p.plugin->hygieneFaults())
+        host().faults.add(line, p.plugin->id(), orvane_host::Misuse::Tolerated);
+    observe();
+}
+
+void ScenarioRunner::installedTwice(SessionPlugin& second, SessionPlugin& first, std::size_t faultsBefore) {
+    const orvane_host::Faults& faults = host().faults;
+    long met = 0;
+    for (std::size_t i = faultsBefore; i < faults.lines().size(); ++i) {
+        if (faults.plugin(i) != second.plugin->id()) continue;
+        foldedFaults_.push_back(i);
+        ++met;
+    }
+    // X-Plane runs on with the first: a misuse it tolerates, a fault of a
+    // plug-in under test (which then does not run).
+    host().faults.add("installed twice, in " + first.description + " and in " + second.description +
+                          ": X-Plane runs the one it loaded first, " + first.label +
+                          ", and stops and unloads this one" +
+                          (met == 0 ? std::string()
+                                    : " (its start met what the other holds: " + formatInteger(met) + " refused)") +
+                          "; keep one of the two",
+                      second.plugin->id(), orvane_host::Misuse::Tolerated);
+    observe();
+    stop(second);
+    session_.unload(second);
+    second.installedTwice = first.label;
 }
 
 }  // namespace orvane_sim

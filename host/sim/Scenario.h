@@ -47,7 +47,7 @@ enum IniForm { kIniText, kIniNone };
 enum RunForm { kRunSeconds, kRunFrames };
 enum ExpectForm {
     kExpectValue, kExpectRange, kExpectOrphaned, kExpectTravel, kExpectLog, kExpectNoLog, kExpectHotkeys, kExpectEditor,
-    kExpectTool, kExpectCommands, kExpectFault
+    kExpectTool, kExpectCommands, kExpectFault, kExpectWarning
 };
 enum CommandForm { kCommandOnce, kCommandBegin, kCommandEnd, kCommandHold };
 // A tap (down, then up), one event a combination names DOWN or UP for, or a key held.

@@ -125,12 +125,15 @@ int ScenarioRunner::run(const std::vector<Command>& commands) {
     flushLog();
     sample();
     finishCharts();
-    long unexpected = 0;
-    for (const Fault& fault : faults_)
-        if (!fault.expected) ++unexpected;
+    long unexpected = 0, warnings = 0;
+    for (const Fault& fault : faults_) {
+        if (fault.warning) ++warnings;
+        else if (!fault.expected) ++unexpected;
+    }
     say("result: " + formatInteger(passed_) + " expectation" + (passed_ == 1 ? "" : "s") + " met, " +
         formatInteger(failed_) + " failed, " + formatInteger(unexpected) + " unexpected fault" +
-        (unexpected == 1 ? "" : "s"));
+        (unexpected == 1 ? "" : "s") +
+        (warnings == 0 ? std::string() : ", " + formatInteger(warnings) + " warning" + (warnings == 1 ? "" : "s")));
     return (failed_ == 0 && unexpected == 0) ? 0 : 1;
 }
 
@@ -213,7 +216,10 @@ void ScenarioRunner::onCycle(void* context) {
 // What changed since the last look: faults, the dataref browsers' messages, doors.
 void ScenarioRunner::observe() {
     const std::vector<std::string>& faults = host().faults.lines();
-    for (; faultsSeen_ < faults.size(); ++faultsSeen_) addFault(faults[faultsSeen_], host().faults.plugin(faultsSeen_));
+    for (; faultsSeen_ < faults.size(); ++faultsSeen_) {
+        if (std::find(foldedFaults_.begin(), foldedFaults_.end(), faultsSeen_) != foldedFaults_.end()) continue;
+        addFault(faults[faultsSeen_], host().faults.plugin(faultsSeen_), host().faults.misuse(faultsSeen_));
+    }
     if (host().plugins.receivedGeneration() != browsersGeneration_) browsersSeen();
     if (watchDoors_) sample();
 }
@@ -231,16 +237,19 @@ void ScenarioRunner::browsersSeen() {
     }
 }
 
-void ScenarioRunner::addFault(const std::string& text, int plugin) {
-    faults_.push_back(Fault{text, plugin, false});
-    // Beside others, a plug-in's fault is named with its signature too, once it has one.
+void ScenarioRunner::addFault(const std::string& text, int plugin, orvane_host::Misuse misuse) {
+    const bool warning = misuse == orvane_host::Misuse::Tolerated && session_.role(plugin) == PluginRole::Found;
+    faults_.push_back(Fault{text, plugin, warning, false});
+    // Beside others, a plug-in's line is named with its signature too, once it has one.
     const SessionPlugin* p = session_.several() ? session_.byId(plugin) : nullptr;
     const bool signed_ = p && p->plugin->state() != orvane_host::PluginState::Detached && !p->plugin->signature().empty();
-    sayFrom(plugin, (signed_ ? "fault of " + p->plugin->signature() + ": " : std::string("fault: ")) + text);
+    const std::string kind = warning ? "warning" : "fault";
+    sayFrom(plugin, (signed_ ? kind + " of " + p->plugin->signature() + ": " : kind + ": ") + text);
 }
 
-bool ScenarioRunner::expectFault(const std::string& text) {
+bool ScenarioRunner::expectFault(const std::string& text, bool warning) {
     for (Fault& fault : faults_) {
+        if (fault.warning != warning) continue;
         // Beside others, a plug-in's fault may be named with its folder or
         // its signature: "companion: flight loop #10".
         const std::string label = labelOf(fault.plugin);
@@ -424,7 +433,14 @@ std::string ScenarioRunner::keyEvent(unsigned char key, int flags, std::vector<s
     std::vector<std::string> these;
     host().hotkeys.press(key, flags, &these);
     fired->insert(fired->end(), these.begin(), these.end());
-    return echoing() ? firedText(these) : std::string();
+    if (!echoing()) return std::string();
+    // A hotkey on this event whose plug-in X-Plane does not call now: say
+    // so, or a scenario that forgot its enable sees nothing happen.
+    std::vector<std::string> waiting;
+    for (const orvane_host::HotKeyInfo& hotKey : host().hotkeys.list())
+        if (hotKey.key == key && hotKey.flags == flags && !host().context.runs(hotKey.owner))
+            waiting.push_back(hotKey.description);
+    return firedText(these) + (waiting.empty() ? std::string() : " (not " + firedText(waiting) + ": its plug-in is not enabled)");
 }
 
 void ScenarioRunner::markPress(const std::string& text, const std::vector<std::string>& fired) {

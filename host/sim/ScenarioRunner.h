@@ -57,7 +57,9 @@ public:
     // A scenario line that the command line overrides, said once in the transcript.
     void overridden(const Command& c, const std::string& by);
     const std::vector<std::string>& logLines() const { return logLines_; }
-    bool expectFault(const std::string& text);
+    // A fault (or warning) not yet expected whose line says `text`, now
+    // expected: a fault so is not counted against the run.
+    bool expectFault(const std::string& text, bool warning = false);
     void observe();
     void setTimeline(bool on);
     std::vector<std::string> hotkeyList();
@@ -86,9 +88,12 @@ public:
     void pluginLoaded();
 
 private:
+    // A misuse the host saw: a fault, or a warning for what X-Plane
+    // tolerates of a plug-in found in the folder (Session::role).
     struct Fault {
         std::string text;
         int plugin = orvane_host::kNoPlugin;
+        bool warning = false;
         bool expected = false;
     };
 
@@ -96,7 +101,7 @@ private:
     void onLog(const std::string& piece, int plugin);
     void flushLog();
     static void onCycle(void* context);
-    void addFault(const std::string& text, int plugin);
+    void addFault(const std::string& text, int plugin, orvane_host::Misuse misuse);
     // Says what the dataref browsers received since the last look.
     void browsersSeen();
     void resolveDoors();
@@ -123,6 +128,7 @@ private:
     std::vector<std::string> logLines_;
     std::vector<Fault> faults_;
     std::size_t faultsSeen_ = 0;
+    std::vector<std::size_t> foldedFaults_;  // the host's, said in another line than their own
     std::vector<std::size_t> browserSeen_;
     std::uint64_t browsersGeneration_ = ~std::uint64_t{0};
     std::vector<void*> handles_;
@@ -172,6 +178,14 @@ public:
     // The lines before the scenario's first: the plug-ins, the folders
     // skipped, the aircraft.
     void sayPlugins();
+    // XPluginStop, then what the plug-in left registered, its misuse.
+    void stop(SessionPlugin& plugin);
+    // `second`, just started, gave the signature of `first`, which runs:
+    // X-Plane keeps one plug-in of a signature, the one it loaded first,
+    // and stops and unloads the other. One line says so; the faults of
+    // `second` since `faultsBefore` (its start meeting what `first` holds)
+    // are counted in it, not one by one.
+    void installedTwice(SessionPlugin& second, SessionPlugin& first, std::size_t faultsBefore);
 };
 
 }  // namespace orvane_sim

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "Keys.h"
+#include "Orvane_Identity.h"
 #include "PluginFinder.h"
 
 #if !defined(_WIN32)
@@ -50,7 +51,7 @@ void Session::plan() {
     if (folder_.ok() && !options_.simFolder.empty()) {
         std::string root = folder_.systemPath();
         root.pop_back();
-        const PluginSearch search = findPlugins(root, options_.install.aircraft, SimFolder::platform());
+        const PluginSearch search = findPlugins(root, options_.install.aircraft, folder_.platform());
         // The folder made for the setup file holds nothing of the author's.
         for (const std::string& folder : search.skipped)
             if (!folder_.madeThisRun(folder)) skipped.push_back(folder);
@@ -58,6 +59,7 @@ void Session::plan() {
             auto plugin = std::make_unique<SessionPlugin>();
             plugin->source = plugin->path = found.path;
             plugin->folder = found.folder;
+            plugin->aircraft = found.aircraft;
             plugin->description = folder_.describe(found.path);
             plugins_.push_back(std::move(plugin));
         }
@@ -81,6 +83,7 @@ void Session::plan() {
             at = plugins_.back().get();
             at->path = place;
             at->folder = entry.second.folder;
+            at->aircraft = !entry.second.aircraft.empty();
             at->description = folder_.pluginDescription(entry.second);
         }
         if (at->given) {
@@ -96,14 +99,36 @@ void Session::plan() {
         skipped.erase(std::remove(skipped.begin(), skipped.end(), folder_.pluginFolderPath(entry.second)), skipped.end());
     }
     for (const std::string& folder : skipped) skipped_.push_back(folder_.describe(folder));
+    // A folder's name in both places (the same plug-in installed twice, or
+    // two of one name) names neither alone.
+    for (const auto& plugin : plugins_) {
+        plugin->label = plugin->folder;
+        for (const auto& other : plugins_)
+            if (other != plugin && other->folder == plugin->folder)
+                plugin->label = plugin->folder + (plugin->aircraft ? " (aircraft)" : " (global)");
+    }
 }
 
-SessionPlugin* Session::byName(const std::string& name) {
+std::vector<SessionPlugin*> Session::named(const std::string& name) {
+    std::vector<SessionPlugin*> out;
+    for (const auto& plugin : plugins_)
+        if (plugin->label == name) return {plugin.get()};
     for (const auto& plugin : plugins_) {
-        if (plugin->folder == name) return plugin.get();
-        if (plugin->plugin && plugin->plugin->state() != orvane_host::PluginState::Detached &&
-            !plugin->plugin->signature().empty() && plugin->plugin->signature() == name)
-            return plugin.get();
+        const bool bySignature = plugin->plugin && plugin->plugin->state() != orvane_host::PluginState::Detached &&
+                                 !plugin->plugin->signature().empty() && plugin->plugin->signature() == name;
+        if (plugin->folder == name || bySignature) out.push_back(plugin.get());
+    }
+    return out;
+}
+
+SessionPlugin* Session::holderOfSignature(const SessionPlugin& plugin) {
+    if (!plugin.plugin || plugin.plugin->signature().empty()) return nullptr;
+    for (const auto& other : plugins_) {
+        if (other.get() == &plugin || !other->plugin) continue;
+        const orvane_host::PluginState state = other->plugin->state();
+        if ((state == orvane_host::PluginState::Started || state == orvane_host::PluginState::Enabled) &&
+            other->plugin->signature() == plugin.plugin->signature())
+            return other.get();
     }
     return nullptr;
 }
@@ -112,6 +137,13 @@ SessionPlugin* Session::byId(int id) {
     for (const auto& plugin : plugins_)
         if (plugin->plugin && plugin->plugin->id() == id) return plugin.get();
     return nullptr;
+}
+
+PluginRole Session::role(int id) {
+    const SessionPlugin* p = byId(id);
+    if (options_.strict || !p || p->given) return PluginRole::UnderTest;
+    // Known by the signature its start gave, which it keeps after its stop.
+    return p->plugin->signature() == ORVANE_PLUGIN_SIGNATURE ? PluginRole::UnderTest : PluginRole::Found;
 }
 
 namespace {
@@ -198,7 +230,7 @@ bool Session::load(std::string* error) {
 
 bool Session::load(SessionPlugin& plugin, std::string* error) {
     if (plugin.library.isOpen()) {
-        *error = plugins_.size() == 1 ? "the plug-in is already loaded" : plugin.folder + " is already loaded";
+        *error = plugins_.size() == 1 ? "the plug-in is already loaded" : plugin.label + " is already loaded";
         return false;
     }
     if (!folder_.ok()) {
@@ -209,7 +241,8 @@ bool Session::load(SessionPlugin& plugin, std::string* error) {
     if (!plugin.library.open(plugin.path, error)) return false;
     if (!plugin.plugin) plugin.plugin = &plugin == plugins_.front().get() ? &host_.plugin : &host_.loaded.add();
     plugin.plugin->attach(plugin.library.entryPoints(), filePath(plugin));
-    plugin.plugin->setLabel(plugin.folder);
+    plugin.plugin->setLabel(plugin.label);
+    plugin.installedTwice.clear();
     if (!applyPaths(error)) {
         unload(plugin);
         return false;

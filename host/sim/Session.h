@@ -44,16 +44,37 @@ struct Options {
     std::string iniPath;     // setup file written before the scenario begins; wins over the scenario's ini lines
     std::string simFolder;   // the simulator folder to use; empty: a temporary one, removed after
     bool replaceIni = false; // an author's Orvane.ini in simFolder may be replaced (saved as Orvane.ini.bak)
+    bool strict = false;     // every plug-in is held as a plug-in under test (PluginRole)
     Install install;         // where in the simulator folder the plug-in is installed
+};
+
+// How a run holds a plug-in to X-Plane's rules.
+enum class PluginRole {
+    // A --plugin file, Orvane itself wherever it is installed (the plug-in
+    // orvane-sim is for), or with --strict any plug-in: what X-Plane would
+    // tolerate of it (orvane_host::Misuse) is a fault, and fails the run.
+    UnderTest,
+    // Another plug-in found in the simulator folder, which an author
+    // previewing an aircraft cannot mend: what X-Plane tolerates of it is a
+    // warning, and counts not against the run.
+    Found,
 };
 
 // One plug-in the session runs, in load order.
 struct SessionPlugin {
     std::string source;       // the --plugin file, or the .xpl found in the folder
     std::string path;         // the .xpl loaded, native and absolute
-    std::string folder;       // its folder's name, how transcripts name it beside others
+    std::string folder;       // its folder's name
+    // How transcripts name it beside others: its folder's name, and where
+    // another plug-in's folder has that name too, its place as well:
+    // "Orvane (global)", "Orvane (aircraft)".
+    std::string label;
     std::string description;  // `path` as a transcript shows it (SimFolder::describe)
+    bool aircraft = false;    // in the aircraft's plugins folder, not Resources/plugins
     bool given = false;       // a --plugin file, installed at `where`
+    // X-Plane did not keep it: its signature was another's already (the
+    // label of that one, which runs); empty otherwise.
+    std::string installedTwice;
     Install where;
     PluginLibrary library;
     orvane_host::Plugin* plugin = nullptr;  // its slot in the host
@@ -86,9 +107,17 @@ public:
     const std::vector<std::string>& skipped() const { return skipped_; }
     // More than one plug-in: transcripts name the plug-in a line comes from.
     bool several() const { return plugins_.size() > 1; }
-    // The one whose folder's name or signature this is, or nullptr.
-    SessionPlugin* byName(const std::string& name);
+    // Those a scenario names by `name`: its label, its folder's name or its
+    // signature (two, for a folder's name two plug-ins have).
+    std::vector<SessionPlugin*> named(const std::string& name);
     SessionPlugin* byId(int id);
+    // How the plug-in with this id is held; the host's own side, and a
+    // plug-in not known, as one under test.
+    PluginRole role(int id);
+    // The other plug-in that runs (started or enabled) under the signature
+    // `plugin` gave at its start, or nullptr: X-Plane keeps one plug-in of
+    // a signature, the one it loaded first.
+    SessionPlugin* holderOfSignature(const SessionPlugin& plugin);
     // The user's aircraft file, Aircraft/NAME/NAME.acf (native), or empty.
     std::string aircraftFile() const;
 

@@ -115,7 +115,7 @@ SimFolder::SimFolder(const std::string& given, bool replaceIni, const Install& i
 // if nothing else was put in them.
 bool SimFolder::makeFolders(const Install& install, std::string* error) {
     std::error_code ec;
-    const fs::path folder = fs::path(root_) / pluginFolder(install) / binaryIn(install, kPlatform).parent_path();
+    const fs::path folder = fs::path(root_) / pluginFolder(install) / binaryIn(install, install.platform).parent_path();
     fs::path walk;
     for (const fs::path& part : folder) {
         walk /= part;
@@ -142,7 +142,15 @@ SimFolder::~SimFolder() {
         if (fs::is_empty(fs::path(*it), ec) && !ec) fs::remove(fs::path(*it), ec);
 }
 
-const char* SimFolder::platform() { return kPlatform; }
+const char* hostPlatform() { return kPlatform; }
+
+bool runsPlatform(const std::string& platform) {
+#if defined(_WIN32)
+    return platform == kPlatform;
+#else
+    return platform == kPlatform || platform == "mac";
+#endif
+}
 
 bool SimFolder::madeThisRun(const std::string& folder) const {
     return std::find(madeFolders_.begin(), madeFolders_.end(), fs::path(folder).make_preferred().string()) !=
@@ -164,7 +172,7 @@ std::string SimFolder::pluginPath() const { return pluginPath(install_); }
 std::string SimFolder::pluginDescription() const { return pluginDescription(install_); }
 
 std::string SimFolder::pluginPath(const Install& install) const {
-    return (fs::path(root_) / pluginFolder(install) / binaryIn(install, kPlatform)).make_preferred().string();
+    return (fs::path(root_) / pluginFolder(install) / binaryIn(install, install.platform)).make_preferred().string();
 }
 
 std::string SimFolder::pluginDescription(const Install& install) const {
@@ -175,11 +183,12 @@ std::string SimFolder::describe(const std::string& nativePath) const {
     std::string text = relative(nativePath);
     if (text == nativePath) return text;
     // The platform's name, where a layout writes it: "lin_x64/", "/lin.xpl".
-    for (const std::string& from : {std::string(kPlatform) + "_x64/", "/" + std::string(kPlatform) + ".xpl"}) {
+    const std::string& platform = install_.platform;
+    for (const std::string& from : {platform + "_x64/", "/" + platform + ".xpl"}) {
         const std::size_t at = text.find(from);
         if (at == std::string::npos) continue;
         std::string to = from;
-        to.replace(from.find(kPlatform), std::strlen(kPlatform), "<platform>");
+        to.replace(from.find(platform), platform.size(), "<platform>");
         text.replace(at, from.size(), to);
     }
     return text;
@@ -283,8 +292,10 @@ bool SimFolder::installPlugin(const std::string& source, const Install& install,
     }
     if (fs::exists(fs::symlink_status(to, ec))) {
         if (fs::equivalent(from, to, ec) || sameBytes(from, to)) return true;
+        // Not "install it under another folder": that would be the same
+        // plug-in installed twice, of which X-Plane runs one.
         *error = place + " was there before the run and is another file: it is not replaced; give it as "
-                         "--plugin to run it, or install under another --plugin-folder";
+                         "--plugin to run it, or move it out of the simulator folder to run yours in its place";
         return false;
     }
     fs::copy_file(from, to, ec);

@@ -21,11 +21,22 @@ enum class PluginLayout {
     Flat,  // FOLDER/<platform>.xpl
 };
 
+// "lin", "win" or "mac": the platform whose plug-ins this program loads
+// unless told otherwise.
+const char* hostPlatform();
+
 struct Install {
     std::string folder = "Orvane";  // the plug-in's folder name
     std::string aircraft;           // empty: a global plug-in in Resources/plugins
     PluginLayout layout = PluginLayout::X64;
+    // Whose X-Plane the simulator folder is read as: the <platform> of the
+    // layouts ("mac" on Linux: the Mac plug-ins, through the Mach-O loader).
+    std::string platform = hostPlatform();
 };
+
+// The platforms whose plug-ins this program can run: its own, and on Linux
+// the Mac's.
+bool runsPlatform(const std::string& platform);
 
 // "x64", "64", "flat": false for any other word.
 bool parsePluginLayout(const std::string& word, PluginLayout* layout);
@@ -59,8 +70,8 @@ public:
     // A path below this folder relative to it, with '/', the platform's
     // name written <platform>; any other path as it is.
     std::string describe(const std::string& nativePath) const;
-    // "lin", "win" or "mac": the platform whose plug-ins this program loads.
-    static const char* platform();
+    // "lin", "win" or "mac": the platform the folder is read as (Install).
+    const std::string& platform() const { return install_.platform; }
     // An Orvane.ini that was in the given folder before the run.
     bool hasAuthorsSetupFile() const { return authorsFile_; }
     // A folder (native path) this run made in the given folder.

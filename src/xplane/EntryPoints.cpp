@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Orvane_Identity.h"
 #include "Orvane_Plugin.h"
 #include "Orvane_Version.h"
 
-static const char Orvane_PluginName[] = "Orvane";
-static const char Orvane_PluginSignature[] = "kestrine.projects.orvane";
+static const char Orvane_PluginName[] = ORVANE_PLUGIN_NAME;
+static const char Orvane_PluginSignature[] = ORVANE_PLUGIN_SIGNATURE;
 static const char Orvane_PluginDescription[] =
     "Orvane V" ORVANE_VERSION " - seven animated doors for the Kestrine aircraft, by the Orvane developers";
 

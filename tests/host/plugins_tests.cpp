@@ -6,6 +6,7 @@
 // with state of its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "DirectoryContents.h"
+#include "EveryTypeCell.h"
 #include "Host.h"
 #include "XplmMore.h"
 
@@ -267,6 +269,67 @@ TEST_F(TwoPlugins, ADisabledPluginsDataRefIsOrphanedForTheOthers) {
     EXPECT_EQ(XPLMGetDatai(ref), 9);
 }
 
+// X-Plane's page on XPluginDisable: a disabled plug-in receives no other
+// callback; nor does one started and not yet enabled.
+TEST_F(TwoPlugins, APluginNotEnabledIsCalledBackForNothing) {
+    XPLMCommandRef command = nullptr;
+    A::onStart = [&] {
+        XPLMRegisterFlightLoopCallback(A::loop, 0.5f, nullptr);
+        XPLMRegisterHotKey('a', xplm_DownFlag, "a", A::key, nullptr);
+        command = XPLMCreateCommand("test/a/command", "A's");
+        XPLMRegisterCommandHandler(command, A::handler, 1, nullptr);
+        const int item = XPLMAppendMenuItem(XPLMFindPluginsMenu(), "A", nullptr, 0);
+        XPLMAppendMenuItem(XPLMCreateMenu("A", XPLMFindPluginsMenu(), item, A::menu, const_cast<char*>("m")), "Item",
+                           const_cast<char*>("i"), 0);
+    };
+    host.loops.setFrameRate(10.0);
+    ASSERT_EQ(a.start(), 1);
+    ASSERT_EQ(b.start(), 1);
+    gSeen.clear();
+    // Each is what the simulator calls into A's code for; how many calls it
+    // made: 0 while A is not enabled.
+    struct Call {
+        const char* what;
+        std::function<int()> make;
+    };
+    const Call calls[] = {
+        {"a frame", [&] { return static_cast<int>(host.loops.callCount(A::loop)); }},
+        {"a key", [&] { return host.hotkeys.press('a', xplm_DownFlag); }},
+        {"a command", [&] { return host.commands.once(command).called; }},
+        {"a menu item", [&] { return host.menus.pick("Plugins > A > Item").called ? 1 : 0; }},
+        {"a message", [&] {
+             XPLMSendMessageToPlugin(XPLM_NO_PLUGIN_ID, 0x02000000, nullptr);
+             return static_cast<int>(A::messages.size());
+         }},
+    };
+    for (const char* state : {"started, not yet enabled", "disabled"}) {
+        SCOPED_TRACE(state);
+        if (std::string(state) == "disabled") {
+            ASSERT_EQ(a.enable(), 1);
+            a.disable();
+            gSeen.clear();
+        }
+        host.loops.runFor(2.0);
+        for (const Call& call : calls) EXPECT_EQ(call.make(), 0) << call.what;
+        EXPECT_TRUE(host.menus.pick("Plugins > A > Item").disabled);
+        EXPECT_EQ(gSeen, std::vector<std::string>{});
+    }
+    // Enabled: each call reaches A again; the loop, due long since, comes at
+    // the next frame with the time since its last call.
+    ASSERT_EQ(a.enable(), 1);
+    gSeen.clear();
+    const long before = host.loops.callCount(A::loop);
+    host.loops.runFrames(1);
+    EXPECT_EQ(host.loops.callCount(A::loop), before + 1);
+    EXPECT_EQ(host.hotkeys.press('a', xplm_DownFlag), 1);
+    EXPECT_EQ(host.commands.once(command).called, 2);
+    EXPECT_TRUE(host.menus.pick("Plugins > A > Item").called);
+    XPLMSendMessageToPlugin(XPLM_NO_PLUGIN_ID, 0x02000000, nullptr);
+    EXPECT_EQ(A::messages.size(), 1u);
+    EXPECT_EQ(gSeen, (std::vector<std::string>{"loop 1", "hotkey 1", "handler 1", "handler after 1", "menu m/i 1", "message 1"}));
+    EXPECT_TRUE(host.faults.lines().empty()) << host.faults.lines().front();
+}
+
 // ------------------------------------------------------------ Finding and messaging plug-ins
 
 TEST_F(TwoPlugins, PluginsAreCountedFoundAndMessagedInLoadOrder) {
@@ -330,47 +393,7 @@ TEST_F(TwoPlugins, PluginInfoTakesNullOutputsAndGivesTheAbsolutePathInTheCallers
 
 // ------------------------------------------------------------ Typed datarefs
 
-// A dataref of every type at once, each accessor counting its calls.
-struct Cell {
-    int i = 1;
-    float f = 2.5f;
-    double d = 3.25;
-    int vi[3] = {4, 5, 6};
-    float vf[2] = {7.5f, 8.5f};
-    char b[4] = {'a', 'b', 'c', 'd'};
-    std::vector<std::string> calls;
-};
-Cell gCell;
-int readI(void*) { return gCell.calls.push_back("i"), gCell.i; }
-void writeI(void*, int v) { gCell.calls.push_back("I"), gCell.i = v; }
-float readF(void*) { return gCell.calls.push_back("f"), gCell.f; }
-void writeF(void*, float v) { gCell.calls.push_back("F"), gCell.f = v; }
-double readD(void*) { return gCell.calls.push_back("d"), gCell.d; }
-void writeD(void*, double v) { gCell.calls.push_back("D"), gCell.d = v; }
-template <typename T, int Size>
-int readArray(T (&array)[Size], T* out, int offset, int max) {
-    if (!out) return Size;
-    int n = 0;
-    for (int i = offset; i < Size && n < max; ++i) out[n++] = array[i];
-    return n;
-}
-template <typename T, int Size>
-void writeArray(T (&array)[Size], const T* in, int offset, int count) {
-    for (int i = 0; i < count && offset + i < Size; ++i) array[offset + i] = in[i];
-}
-int readVI(void*, int* out, int offset, int max) { return gCell.calls.push_back("vi"), readArray(gCell.vi, out, offset, max); }
-void writeVI(void*, int* in, int offset, int count) { gCell.calls.push_back("VI"), writeArray(gCell.vi, in, offset, count); }
-int readVF(void*, float* out, int offset, int max) { return gCell.calls.push_back("vf"), readArray(gCell.vf, out, offset, max); }
-void writeVF(void*, float* in, int offset, int count) { gCell.calls.push_back("VF"), writeArray(gCell.vf, in, offset, count); }
-int readB(void*, void* out, int offset, int max) {
-    return gCell.calls.push_back("b"), readArray(gCell.b, static_cast<char*>(out), offset, max);
-}
-void writeB(void*, void* in, int offset, int count) {
-    gCell.calls.push_back("B"), writeArray(gCell.b, static_cast<const char*>(in), offset, count);
-}
-
-constexpr int kAllTypes = xplmType_Int | xplmType_Float | xplmType_Double | xplmType_IntArray | xplmType_FloatArray |
-                          xplmType_Data;
+using namespace every_type;
 
 TEST_F(TwoPlugins, ADataRefOfSeveralTypesIsReadAndWrittenAsEachThroughItsAccessor) {
     gCell = Cell{};
@@ -642,38 +665,130 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir); }
 };
 
-TEST_F(Folder, NamesComeSortedWithFoldersFromAnyOffsetAndAsFarAsTheyFit) {
+// XPLMGetDirectoryContents as its SDK page has it: the names as
+// NUL-terminated strings one after the other, an index (when given)
+// pointing at each, a zero-length name and a NULL entry marking the end,
+// 1 when the caller had capacity for every name. X-Plane fills every entry
+// and byte it is given: the end marks come only where there is room, so
+// that an index of one entry gets one name (a scripting plug-in walks a
+// folder so, a name a call), and a name that does not fit is not written in
+// part. Each call below gets fresh buffers of '#' and entries of 0x1.
+struct Listing {
+    int result = -1, total = -1, returned = -1;
+    std::vector<std::string> names;  // those the index points at, or the buffer holds, in order
+    bool endName = false;            // the zero-length name after the last
+    bool endEntry = false;           // the NULL entry after the last pointer
+    bool untouchedPast = true;       // nothing written past the names and marks
+};
+
+constexpr const char kFilled = '#';
+char* const kUnset = reinterpret_cast<char*>(1);
+
+Listing list(const std::vector<std::string>& names, int first, int size, int indexCount, bool withIndex = true) {
+    std::vector<char> buffer(static_cast<std::size_t>(size) + 8, kFilled);
+    std::vector<char*> index(static_cast<std::size_t>(indexCount) + 4, kUnset);
+    Listing l;
+    l.result = directoryContents(&names, first, buffer.data(), size, withIndex ? index.data() : nullptr, indexCount,
+                                 &l.total, &l.returned);
+    std::size_t used = 0;
+    for (int i = 0; i < l.returned; ++i) {
+        const char* name = buffer.data() + used;
+        if (withIndex) {
+            EXPECT_EQ(index[static_cast<std::size_t>(i)], name) << "entry " << i;
+        }
+        l.names.push_back(name);
+        used += std::strlen(name) + 1;
+    }
+    l.endName = used < buffer.size() && buffer[used] == '\0';
+    const std::size_t pastName = used + (l.endName ? 1 : 0);
+    for (std::size_t b = pastName; b < buffer.size(); ++b) l.untouchedPast = l.untouchedPast && buffer[b] == kFilled;
+    const std::size_t entry = static_cast<std::size_t>(l.returned);
+    l.endEntry = withIndex && index[entry] == nullptr;
+    for (std::size_t e = entry + (l.endEntry ? 1 : 0); withIndex && e < index.size(); ++e)
+        l.untouchedPast = l.untouchedPast && index[e] == kUnset;
+    return l;
+}
+
+// The folder of the fixture: a.lua, b.lua, ccc.lua and the folder sub,
+// 6, 6, 8 and 4 bytes with their NULs.
+const std::vector<std::string> kNames = {"a.lua", "b.lua", "ccc.lua", "sub"};
+const std::size_t kEnds[] = {6, 12, 20, 24};  // the bytes the first 1, 2, 3, 4 names take
+
+TEST_F(Folder, NamesComeSortedFilesAndFoldersAlike) {
+    std::vector<std::string> names;
+    ASSERT_TRUE(folderNames(dir.string(), &names));
+    EXPECT_EQ(names, kNames);
+}
+
+TEST_F(Folder, EveryBufferSizeGetsTheWholeNamesThatFitAndTheEndWhereThereIsRoom) {
+    for (int size = 0; size <= 27; ++size) {
+        for (bool withIndex : {true, false}) {
+            SCOPED_TRACE("a buffer of " + std::to_string(size) + (withIndex ? " bytes, an index of 10" : " bytes, no index"));
+            const Listing l = list(kNames, 0, size, 10, withIndex);
+            int fit = 0;
+            for (std::size_t end : kEnds) fit += end <= static_cast<std::size_t>(size) ? 1 : 0;
+            EXPECT_EQ(l.returned, fit);
+            EXPECT_EQ(l.names, std::vector<std::string>(kNames.begin(), kNames.begin() + fit));
+            EXPECT_EQ(l.total, 4);
+            EXPECT_EQ(l.result, fit == 4 ? 1 : 0) << "1 only when every name fitted";
+            const std::size_t used = fit == 0 ? 0 : kEnds[fit - 1];
+            EXPECT_EQ(l.endName, used < static_cast<std::size_t>(size)) << "the empty name only where it fits";
+            EXPECT_EQ(l.endEntry, withIndex);
+            EXPECT_TRUE(l.untouchedPast);
+        }
+    }
+}
+
+TEST_F(Folder, EveryIndexSizeGetsAsManyNamesAndItsNullWhereThereIsRoom) {
+    for (int entries = 0; entries <= 6; ++entries) {
+        SCOPED_TRACE("an index of " + std::to_string(entries));
+        const Listing l = list(kNames, 0, 100, entries);
+        const int fit = std::min(entries, 4);
+        EXPECT_EQ(l.returned, fit);
+        EXPECT_EQ(l.names, std::vector<std::string>(kNames.begin(), kNames.begin() + fit));
+        EXPECT_EQ(l.result, fit == 4 ? 1 : 0);
+        EXPECT_EQ(l.endEntry, entries > fit) << "the NULL only where the index has an entry left";
+        EXPECT_TRUE(l.endName);
+        EXPECT_TRUE(l.untouchedPast);
+    }
+}
+
+TEST_F(Folder, FromEveryOffsetTheNamesLeft) {
     struct Case {
-        const char* what;
-        int first, size, indexCount;
-        int result, returned;
+        int first;
         std::vector<std::string> names;
     };
     const Case cases[] = {
-        {"all", 0, 100, 10, 1, 4, {"a.lua", "b.lua", "ccc.lua", "sub"}},
-        {"from the third", 2, 100, 10, 1, 2, {"ccc.lua", "sub"}},
-        {"at the end: no names", 4, 100, 10, 1, 0, {}},
-        {"past the end", 9, 100, 10, 1, 0, {}},
-        {"a buffer for two names and the end", 0, 13, 10, 0, 2, {"a.lua", "b.lua"}},
-        {"an index for one name and its NULL", 0, 100, 2, 0, 1, {"a.lua"}},
+        {-1, kNames},  // read as the first
+        {0, kNames},
+        {2, {"ccc.lua", "sub"}},
+        {3, {"sub"}},
+        {4, {}},  // at the end: none, and nothing was left out
+        {9, {}},
     };
-    std::vector<std::string> names;
-    ASSERT_TRUE(folderNames(dir.string(), &names));
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::vector<char> buffer(static_cast<std::size_t>(c.size), '#');
-        std::vector<char*> index(static_cast<std::size_t>(c.indexCount), reinterpret_cast<char*>(1));
-        int total = -1, returned = -1;
-        EXPECT_EQ(directoryContents(&names, c.first, buffer.data(), c.size, index.data(), c.indexCount, &total, &returned),
-                  c.result);
-        EXPECT_EQ(total, 4);
-        EXPECT_EQ(returned, c.returned);
-        std::vector<std::string> got;
-        for (const char* p = buffer.data(); *p; p += std::strlen(p) + 1) got.push_back(p);
-        EXPECT_EQ(got, c.names) << "the list ends with an empty name";
-        for (std::size_t i = 0; i < got.size(); ++i) EXPECT_STREQ(index[i], got[i].c_str());
-        EXPECT_EQ(index[got.size()], nullptr);
+        SCOPED_TRACE("from " + std::to_string(c.first));
+        const Listing l = list(kNames, c.first, 100, 10);
+        EXPECT_EQ(l.names, c.names);
+        EXPECT_EQ(l.result, 1);
+        EXPECT_TRUE(l.endName && l.endEntry && l.untouchedPast);
     }
+}
+
+// A scripting plug-in's loop: one entry, the next offset each time, until
+// the call says every name it was asked for came back.
+TEST_F(Folder, AnIndexOfOneWalksTheFolderANameACall) {
+    std::vector<std::string> walked;
+    for (int first = 0;; ++first) {
+        SCOPED_TRACE("from " + std::to_string(first));
+        const Listing l = list(kNames, first, 300, 1);
+        ASSERT_LE(first, 4);
+        EXPECT_EQ(l.endEntry, false) << "an index of one holds its name, no NULL";
+        walked.insert(walked.end(), l.names.begin(), l.names.end());
+        if (l.result == 1) break;
+        ASSERT_EQ(l.returned, 1);
+    }
+    EXPECT_EQ(walked, kNames);
 }
 
 TEST_F(Folder, AFolderThatIsNotThereHasNoNames) {

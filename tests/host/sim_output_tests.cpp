@@ -444,6 +444,7 @@ TEST_F(SimOutputTest, AKeyPressNamesEveryDoorItMovedAndANoteNeedsNoTransitTimeAt
         "DOOR2HOTKEY = F5\n"
         "END\n"
         "start\n"
+        "enable\n"
         "press F5\n"
         "run 2s\n"
         "stop\n"
@@ -452,6 +453,7 @@ TEST_F(SimOutputTest, AKeyPressNamesEveryDoorItMovedAndANoteNeedsNoTransitTimeAt
         "DOOR2TRANSITTIME = 0.01\n"
         "END\n"
         "start\n"
+        "enable\n"
         "run 1s\n"
         "stop\n",
         "--plot {dir}/p.svg");

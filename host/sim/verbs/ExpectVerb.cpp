@@ -70,11 +70,11 @@ bool parseHotkeyList(P& p, const Tokens& t, Command& c) {
 
 bool parseExpect(P& p, const Tokens& t, Command& c) {
     const std::string what = P::word(t, 1);
-    if (what == "log" || what == "no-log" || what == "fault") {
-        c.form = what == "log" ? kExpectLog : what == "no-log" ? kExpectNoLog : kExpectFault;
+    if (what == "log" || what == "no-log" || what == "fault" || what == "warning") {
+        c.form = what == "log" ? kExpectLog : what == "no-log" ? kExpectNoLog : what == "fault" ? kExpectFault : kExpectWarning;
         if (t.size() < 3 || !t[2].quoted)
-            return p.fail(what == "fault" ? "a quoted part of a fault line after 'expect fault'"
-                                          : "a quoted log line after 'expect " + what + "'",
+            return p.fail(what == "fault" || what == "warning" ? "a quoted part of a " + what + " line after 'expect " + what + "'"
+                                                               : "a quoted log line after 'expect " + what + "'",
                           t, 2);
         c.text = t[2].text;
         return p.noMore(t, 3);
@@ -102,7 +102,8 @@ bool parseExpect(P& p, const Tokens& t, Command& c) {
         }
         return true;
     }
-    if (what.empty()) return p.fail("a dataref, log, no-log, fault, hotkeys, editor, tool or commands after 'expect'");
+    if (what.empty())
+        return p.fail("a dataref, log, no-log, fault, warning, hotkeys, editor, tool or commands after 'expect'");
     c.name = dataRefFromWord(what);
     const std::string relation = P::word(t, 2);
     if (relation == "opened" || relation == "closed") {
@@ -191,9 +192,12 @@ bool runExpect(ScenarioRunner& r, const Command& c) {
         return true;
     }
     case kExpectFault:
-        if (r.expectFault(c.text)) r.pass(c, "");
-        else r.failure(c, "no unexpected fault says that");
+    case kExpectWarning: {
+        const bool warning = c.form == kExpectWarning;
+        if (r.expectFault(c.text, warning)) r.pass(c, "");
+        else r.failure(c, warning ? "no warning says that" : "no unexpected fault says that");
         return true;
+    }
     case kExpectHotkeys: {
         const std::vector<std::string> got = r.hotkeyList();
         if (got == c.list) r.pass(c, "");
@@ -225,12 +229,12 @@ using K = Verb::Kind;
 const Verb kExpectVerb = {"expect",
     "DATAREF = V | DATAREF in A..B | DATAREF orphaned | DOOR opened|closed in T [within N frames|S] | log \"LINE\" | "
     "no-log \"LINE\" | hotkeys none|COMBINATION DOOR, ... | commands none|doors|NAME... | "
-    "editor none|doors|DATAREF... | tool none|doors|DATAREF... | fault \"TEXT\"",
+    "editor none|doors|DATAREF... | tool none|doors|DATAREF... | fault \"TEXT\" | warning \"TEXT\"",
     "a dataref's value; how long the door's last opening or closing took, from its first step to its end; a whole "
     "log line or its absence (paths in the simulator folder relative to it, with '/'); the registered hotkeys in "
     "order, as show hotkeys names them (DOWN+R ramp door, DOWN+F1 door 1) or as COMBINATION=DESCRIPTION (DOWN+R=03); "
     "the commands that have a handler, in creation order (doors: the door commands); what DataRefEditor or "
-    "DataRefTool received; a fault that says TEXT (then not counted against the run)",
+    "DataRefTool received; a fault that says TEXT (then not counted against the run); a warning that says TEXT",
     K::Plain, parseExpect, runExpect};
 
 }  // namespace orvane_sim

@@ -31,7 +31,9 @@ bool runMenu(ScenarioRunner& r, const Command& c) {
         return true;
     }
     r.echoFrom(pick.owner, "menu " + c.text + ": " +
-                               (pick.called ? "the handler of \"" + pick.menu + "\" called" : "no handler to call"));
+                               (pick.disabled ? "its plug-in is not enabled: the item is greyed out, no handler called"
+                                : pick.called ? "the handler of \"" + pick.menu + "\" called"
+                                              : "no handler to call"));
     return true;
 }
 

@@ -37,10 +37,10 @@ std::string quote(const std::string& text) {
 }
 
 // Each verb goes to the plug-in its line names, or to every one
-// (ScenarioRunner::targets).
-bool parseTarget(P& p, const Tokens& t, Command& c) {
-    c.name = P::word(t, 1);
-    return p.noMore(t, c.name.empty() ? 1 : 2);
+// (ScenarioRunner::targets): a label may have words ("Orvane (aircraft)").
+bool parseTarget(P&, const Tokens& t, Command& c) {
+    for (std::size_t i = 1; i < t.size(); ++i) c.name += (i > 1 ? " " : "") + t[i].text;
+    return true;
 }
 
 bool runLoad(ScenarioRunner& r, const Command& c) {
@@ -74,10 +74,12 @@ bool eachTarget(ScenarioRunner& r, const Command& c, ScenarioRunner::Order order
 bool runStart(ScenarioRunner& r, const Command& c) {
     return eachTarget(r, c, ScenarioRunner::Order::Load, [&](SessionPlugin& p) {
         orvane_host::Plugin& plugin = *p.plugin;
+        const std::size_t faultsBefore = r.host().faults.lines().size();
         const int result = plugin.start();
         r.setupFileRead();
         r.echoFrom(plugin.id(), "XPluginStart returned " + formatInteger(result) + ": name " + quote(plugin.name()) +
                                     ", signature " + quote(plugin.signature()));
+        if (SessionPlugin* first = r.session().holderOfSignature(p)) r.installedTwice(p, *first, faultsBefore);
     });
 }
 
@@ -93,12 +95,7 @@ bool runDisable(ScenarioRunner& r, const Command& c) {
 }
 
 bool runStop(ScenarioRunner& r, const Command& c) {
-    return eachTarget(r, c, ScenarioRunner::Order::Reverse, [&](SessionPlugin& p) {
-        p.plugin->stop();
-        r.observe();
-        // What it left registered is its own fault.
-        for (const std::string& line : p.plugin->hygieneFaults()) r.host().faults.add(line, p.plugin->id());
-    });
+    return eachTarget(r, c, ScenarioRunner::Order::Reverse, [&](SessionPlugin& p) { r.stop(p); });
 }
 
 bool runUnload(ScenarioRunner& r, const Command& c) {
@@ -161,7 +158,7 @@ bool runMessage(ScenarioRunner& r, const Command& c) {
     for (const auto& p : r.session().plugins()) {
         if (!p->plugin || p->plugin->state() != orvane_host::PluginState::Enabled) continue;
         p->plugin->sendMessage(static_cast<int>(c.from), static_cast<int>(c.count), param);
-        to += (to.empty() ? "" : ", ") + p->folder;
+        to += (to.empty() ? "" : ", ") + p->label;
     }
     r.echo(head + ": delivered to " + (to.empty() ? "none" : to));
     return true;
@@ -175,14 +172,17 @@ const Verb kLoadVerb = {"load", "[PLUGIN]", "load the plug-in library again afte
     runLoad};
 const Verb kStartVerb = {"start", "[PLUGIN]",
     "XPluginStart; it can follow a stop. This verb and the next five go to every plug-in in load order (disable, stop "
-    "and unload in reverse), or to the PLUGIN named by its folder or signature",
+    "and unload in reverse), or to the PLUGIN named as the transcript names it (Orvane (aircraft)), by its folder "
+    "or by its signature",
     K::Plain, parseTarget, runStart};
 const Verb kEnableVerb = {"enable", "[PLUGIN]", "XPluginEnable", K::Plain, parseTarget, runEnable};
-const Verb kDisableVerb = {"disable", "[PLUGIN]", "XPluginDisable: the plug-in's datarefs read 0 for the others", K::Plain,
+const Verb kDisableVerb = {"disable", "[PLUGIN]",
+    "XPluginDisable: X-Plane calls none of the plug-in's callbacks, and its datarefs read 0 for the others", K::Plain,
     parseTarget, runDisable};
 const Verb kStopVerb = {"stop", "[PLUGIN]",
-    "XPluginStop; a flight loop, hotkey, command handler or menu the plug-in left after it is its fault", K::Plain,
-    parseTarget, runStop};
+    "XPluginStop; a flight loop, hotkey, command handler or menu the plug-in left after it is its fault (a warning "
+    "for a plug-in found in the simulator folder, which X-Plane cleans up after)",
+    K::Plain, parseTarget, runStop};
 const Verb kUnloadVerb = {"unload", "[PLUGIN]", "unload the library: its datarefs are orphaned and read 0", K::Plain,
     parseTarget, runUnload};
 const Verb kMessageVerb = {"message", "plane-loaded [INDEX] | airport-loaded | N [param P] [from ID]",

@@ -7,35 +7,66 @@ cmake_minimum_required(VERSION 3.20)
 #   Aircraft/Kestrine/plugins/Orvane/<platform>_x64/Orvane.xpl   Orvane, X-Plane 11's layout
 #   Aircraft/Kestrine/plugins/Orvane/Orvane.ini                   its setup file (beside this script)
 #   Aircraft/Kestrine/plugins/companion/64/<platform>.xpl         the companion, the older fat layout
-#   Aircraft/Kestrine/plugins/companion/scripts/...               the scripts it reads
-#   Aircraft/Kestrine/plugins/MacOnly/mac_x64/MacOnly.xpl         no plug-in for Linux or Windows
+#   Aircraft/Kestrine/plugins/companion/scripts/...               the scripts it runs
+#   Aircraft/Kestrine/plugins/OtherOnly/<other>_x64/OtherOnly.xpl  a plug-in for another platform only
 #   Resources/plugins/Leaky/<platform>.xpl                        a global plug-in, the flat layout
+#
+# With -DTWICE=ON, Orvane is left in Resources/plugins/ as well, with a
+# setup file of its own, and the global plug-in's folder has the
+# companion's name:
+#
+#   Resources/plugins/Orvane/<platform>_x64/Orvane.xpl            the same Orvane, installed twice
+#   Resources/plugins/Orvane/Orvane.ini                           global-Orvane.ini
+#   Resources/plugins/companion/<platform>.xpl                    Leaky, in place of Resources/plugins/Leaky
 #
 # What it printed and how it exited, then the folder's files after the run
 # (orvane-sim adds and removes none), must equal EXPECTED; the same file
-# serves Linux and, under wine, Windows.
-#   cmake -DWINE= -DSIM= -DPLATFORM=lin|win -DORVANE= -DCOMPANION= -DLEAKY= -DSCENARIO= -DWORK= -DOUTPUT= -DEXPECTED= -P ...
+# serves Linux, Windows under wine and both slices of the Mac plug-ins
+# (the arm64 one in an orvane-sim for aarch64, run by EMULATOR).
+#   cmake -DWINE= [-DEMULATOR=] [-DUPDATE=OFF] [-DSIM_ARGS="flags"] [-DTWICE=ON] -DSIM= -DPLATFORM=lin|win|mac -DORVANE= -DCOMPANION= -DLEAKY= -DSCENARIO= -DWORK=
+#         -DOUTPUT= -DEXPECTED= -P ...
 file(REMOVE_RECURSE ${WORK})
 set(_aircraft ${WORK}/Aircraft/Kestrine)
 set(_plugins ${_aircraft}/plugins)
 get_filename_component(_here ${CMAKE_CURRENT_LIST_FILE} DIRECTORY)
 file(WRITE ${_aircraft}/Kestrine.acf "an aircraft file\n")
-file(MAKE_DIRECTORY ${_plugins}/Orvane/${PLATFORM}_x64 ${_plugins}/companion/64 ${_plugins}/MacOnly/mac_x64
-     ${_plugins}/companion/scripts/sounds ${WORK}/Resources/plugins/Leaky)
+if(PLATFORM STREQUAL "mac")
+    set(_other win)
+    # The folder as X-Plane on the Mac reads it, its plug-ins' code run here.
+    set(_platform --platform mac)
+else()
+    set(_other mac)
+endif()
+set(_global ${WORK}/Resources/plugins)
+set(_leaky_folder Leaky)
+if(TWICE)
+    set(_leaky_folder companion)
+    file(MAKE_DIRECTORY ${_global}/Orvane/${PLATFORM}_x64)
+    file(COPY_FILE ${ORVANE} ${_global}/Orvane/${PLATFORM}_x64/Orvane.xpl)
+    file(COPY_FILE ${_here}/global-Orvane.ini ${_global}/Orvane/Orvane.ini)
+endif()
+file(MAKE_DIRECTORY ${_plugins}/Orvane/${PLATFORM}_x64 ${_plugins}/companion/64 ${_plugins}/OtherOnly/${_other}_x64
+     ${_plugins}/companion/scripts/sounds ${_global}/${_leaky_folder})
 file(COPY_FILE ${ORVANE} ${_plugins}/Orvane/${PLATFORM}_x64/Orvane.xpl)
 file(COPY_FILE ${_here}/Orvane.ini ${_plugins}/Orvane/Orvane.ini)
 file(COPY_FILE ${COMPANION} ${_plugins}/companion/64/${PLATFORM}.xpl)
 file(WRITE ${_plugins}/companion/scripts/doors.lua "-- doors\n")
 file(WRITE ${_plugins}/companion/scripts/lights.lua "-- lights\n")
 file(WRITE ${_plugins}/companion/scripts/sounds/ramp.wav "RIFF\n")
-file(WRITE ${_plugins}/MacOnly/mac_x64/MacOnly.xpl "a Mac plug-in\n")
-file(COPY_FILE ${LEAKY} ${WORK}/Resources/plugins/Leaky/${PLATFORM}.xpl)
+file(WRITE ${_plugins}/OtherOnly/${_other}_x64/OtherOnly.xpl "a plug-in for another platform\n")
+file(COPY_FILE ${LEAKY} ${_global}/${_leaky_folder}/${PLATFORM}.xpl)
 
 get_filename_component(_dir ${OUTPUT} DIRECTORY)
 file(MAKE_DIRECTORY ${_dir})
 get_filename_component(_scenario_dir ${SCENARIO} DIRECTORY)
 separate_arguments(_wrapper UNIX_COMMAND "$ENV{ORVANE_SCENARIO_WRAPPER}")
-execute_process(COMMAND ${_wrapper} ${WINE} ${SIM} --sim-folder ${WORK} --aircraft Kestrine --timeline ${SCENARIO}
+separate_arguments(_emulator UNIX_COMMAND "${EMULATOR}")
+if(_emulator)
+    set(_wrapper "")
+endif()
+separate_arguments(_sim_args UNIX_COMMAND "${SIM_ARGS}")
+execute_process(COMMAND ${_wrapper} ${WINE} ${_emulator} ${SIM} ${_platform} ${_sim_args} --sim-folder ${WORK} --aircraft Kestrine
+                        --timeline ${SCENARIO}
                 WORKING_DIRECTORY ${_scenario_dir}
                 OUTPUT_VARIABLE _stdout
                 ERROR_VARIABLE _stderr
@@ -46,9 +77,14 @@ list(SORT _files)
 foreach(_file ${_files})
     string(REPLACE "${PLATFORM}_x64/" "<platform>_x64/" _file "${_file}")
     string(REPLACE "/${PLATFORM}.xpl" "/<platform>.xpl" _file "${_file}")
+    string(REPLACE "${_other}_x64/" "<other>_x64/" _file "${_file}")
     string(APPEND _text "${_file}\n")
 endforeach()
 file(WRITE ${OUTPUT} "${_text}")
 file(REMOVE_RECURSE ${WORK})
 include(${_here}/../expected_output.cmake)
-orvane_expect_output(${OUTPUT} ${EXPECTED} ON "${_stderr}")
+# The Mac runs check against the Linux tree's file and never write it.
+if(NOT DEFINED UPDATE)
+    set(UPDATE ON)
+endif()
+orvane_expect_output(${OUTPUT} ${EXPECTED} ${UPDATE} "${_stderr}")

@@ -1,6 +1,9 @@
 // A plug-in of our own that behaves as an aircraft's scripts do in X-Plane's
 // scripting plug-in, beside Orvane in the aircraft's plugins folder:
-// - it asks for native paths, and reads its scripts folder;
+// - it asks for native paths, and lists its scripts folder as a scripting
+//   plug-in does, both ways: a name a call and all at once; it runs each
+//   script each way found (it reads the file), and publishes its length in
+//   kestrine/companion/a_name_a_call/NAME and .../all_at_once/NAME;
 // - it finds Orvane's datarefs and commands, at its enable and again when
 //   the flight begins (Orvane may load after it);
 // - a flight loop it creates copies kestrine/doors/ramp_door_transit into a
@@ -160,27 +163,95 @@ void findFolder() {
     std::snprintf(gFolder, sizeof gFolder, "%s", path);
 }
 
-// Its scripts, one name at a time from each offset, as a script loader
-// walks a folder; and a folder that is not there.
-void readScripts() {
-    char folder[600], names[600] = "", name[300];
-    std::snprintf(folder, sizeof folder, "%s%sscripts", gFolder, XPLMGetDirectorySeparator());
-    int total = 0, returned = 0, first = 0;
-    for (;; ++first) {
-        XPLMGetDirectoryContents(folder, first, name, sizeof name, nullptr, 0, &total, &returned);
-        if (returned == 0) break;
-        std::snprintf(names + std::strlen(names), sizeof names - std::strlen(names), "%s%s", first ? ", " : "", name);
+// ---- Its scripts
+
+// A script the plug-in runs: here it reads the file the listing named and
+// publishes its length in a dataref of its own, one for each script each
+// way of listing found, kestrine/companion/<way>/<file>.
+struct Script {
+    char dataref[300];
+    int bytes;
+    XPLMDataRef ref;
+};
+constexpr int kWays = 2, kMostScripts = 8;
+const char* const kWayNames[kWays] = {"a name a call", "all at once"};
+const char* const kWayFolders[kWays] = {"a_name_a_call", "all_at_once"};
+Script gScripts[kWays][kMostScripts];
+int gScriptCount[kWays] = {};
+
+int readScript(void* refcon) {
+    checkId("a script's dataref");
+    return static_cast<const Script*>(refcon)->bytes;
+}
+
+// Runs the file `name` of `folder` if it is a script; its line in `text`.
+void runScript(int way, const char* folder, const char* name, char* text, std::size_t size) {
+    if (!endsWith(name, ".lua") || gScriptCount[way] == kMostScripts) return;
+    char path[900];
+    std::snprintf(path, sizeof path, "%s%s%s", folder, XPLMGetDirectorySeparator(), name);
+    int bytes = -1;
+    if (std::FILE* file = std::fopen(path, "rb")) {
+        bytes = 0;
+        while (std::fgetc(file) != EOF) ++bytes;
+        std::fclose(file);
     }
-    char text[800];
-    std::snprintf(text, sizeof text, "scripts folder: %d names (%s), none from offset %d", total,
-                  first ? names : "none", first);
+    Script& script = gScripts[way][gScriptCount[way]++];
+    script.bytes = bytes;
+    std::snprintf(script.dataref, sizeof script.dataref, "kestrine/companion/%s/%s", kWayFolders[way], name);
+    script.ref = XPLMRegisterDataAccessor(script.dataref, xplmType_Int, 0, readScript, nullptr, nullptr, nullptr, nullptr,
+                                          nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &script, nullptr);
+    std::snprintf(text + std::strlen(text), size - std::strlen(text), "%s %s (%d bytes)",
+                  gScriptCount[way] == 1 ? ":" : ",", name, bytes);
+}
+
+void sayScripts(int way, int names, const char* runs, const char* end) {
+    char text[900];
+    std::snprintf(text, sizeof text, "scripts, %s: %d names, %d scripts run%s%s", kWayNames[way], names,
+                  gScriptCount[way], runs, end);
     say(text);
+}
+
+// Its scripts folder listed the two ways a scripting plug-in lists one: a
+// name a call, with an index of one entry, from the next offset each time;
+// and all at once, with a roomy buffer and index. And a folder that is not
+// there.
+void readScripts() {
+    char folder[600];
+    std::snprintf(folder, sizeof folder, "%s%sscripts", gFolder, XPLMGetDirectorySeparator());
+    int total = 0, returned = 0, names = 0;
+    char runs[600] = "";
+    for (int first = 0; first < 64; ++first) {
+        char name[300];
+        char* entry = nullptr;
+        const int all = XPLMGetDirectoryContents(folder, first, name, sizeof name, &entry, 1, &total, &returned);
+        if (returned == 0 || !entry) break;
+        ++names;
+        runScript(0, folder, entry, runs, sizeof runs);
+        if (all) break;
+    }
+    sayScripts(0, names, runs, "");
+
+    static char buffer[4096];
+    char* index[64];
+    const int all = XPLMGetDirectoryContents(folder, 0, buffer, sizeof buffer, index, 64, &total, &returned);
+    runs[0] = '\0';
+    for (int i = 0; i < returned; ++i) runScript(1, folder, index[i], runs, sizeof runs);
+    sayScripts(1, returned, runs, all == 1 && index[returned] == nullptr ? "" : ", and no end to the list");
+
     std::snprintf(folder, sizeof folder, "%s%sno_such_folder", gFolder, XPLMGetDirectorySeparator());
-    char* index[4];
+    char name[300];
     const int result = XPLMGetDirectoryContents(folder, 0, name, sizeof name, index, 4, &total, &returned);
+    char text[300];
     std::snprintf(text, sizeof text, "a folder that is not there: result %d, %d names, index %s", result, returned,
                   index[0] ? "set" : "NULL");
     say(text);
+}
+
+void forgetScripts() {
+    for (int way = 0; way < kWays; ++way) {
+        for (int i = 0; i < gScriptCount[way]; ++i) XPLMUnregisterDataAccessor(gScripts[way][i].ref);
+        gScriptCount[way] = 0;
+    }
 }
 
 // The plug-ins loaded, as X-Plane lists them.
@@ -268,6 +339,7 @@ ORVANE_EXPORT void XPluginStop(void) {
     XPLMUnregisterCommandHandler(gWriteRamp, writeRamp, 1, nullptr);
     XPLMDestroyMenu(gMenu);
     XPLMUnregisterDataAccessor(gCopyRef);
+    forgetScripts();
     char text[200];
     if (gOtherIds == 0) {
         std::snprintf(text, sizeof text, "XPLMGetMyID gave its own id %d in all its code", gMe);
