@@ -6,9 +6,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Sim.h"
+#include "Doors.h"
+#include "Format.h"
 
 namespace orvane_sim {
+
+using orvane_host::formatDecimal;
+using orvane_host::formatSeconds;
 
 namespace {
 

@@ -207,16 +207,16 @@ void Orvane_LogSetupNote(const Orvane_SetupNote* inNote, void* inRefcon) {
 
 }  // namespace
 
-Orvane_Settings Orvane_ReadSetupFileLogged(const char* inPath, const Orvane_Log& inLog) {
+Orvane_Settings Orvane_ReadSetupBytesLogged(Orvane_SetupBytes inBytes, const Orvane_Log& inLog) {
     Orvane_SetupLog log = {inLog, 0, 0};
-    const Orvane_Settings settings = Orvane_ReadSetupFile(inPath, Orvane_LogSetupNote, &log, 0);
+    const Orvane_Settings settings = Orvane_ReadSetupBytes(inBytes, Orvane_LogSetupNote, &log, 0);
     Orvane_LogLeftOut(log);
     return settings;
 }
 
-Orvane_Settings Orvane_LoadSetupFile(const char* inPath, const Orvane_Log& inLog) {
+Orvane_Settings Orvane_LoadSetupBytes(Orvane_SetupBytes inBytes, const Orvane_Log& inLog) {
     inLog.Write("Orvane - parsing setup file\n", inLog.Refcon);
-    const Orvane_Settings settings = Orvane_ReadSetupFileLogged(inPath, inLog);
+    const Orvane_Settings settings = Orvane_ReadSetupBytesLogged(inBytes, inLog);
     if (settings.Result == Orvane_SetupUnreadable) {
         inLog.Write("Orvane - No Orvane.ini file found, will use defaults\n", inLog.Refcon);
     } else if (settings.Result == Orvane_SetupBadSection || settings.Result == Orvane_SetupBadField) {

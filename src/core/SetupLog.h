@@ -25,13 +25,13 @@ Orvane_NoteLogging Orvane_SetupNoteLogging(Orvane_SetupNoteKind inKind);
 // single settings and without the line feed; empty for a note not logged.
 Orvane_NoteLogging Orvane_DescribeSetupNote(const Orvane_SetupNote* inNote, char* outText, int inSize);
 
-// Reads the setup file, logging its problems as they are met, at most
+// Reads a setup file's bytes, logging its problems as they are met, at most
 // Orvane_MaxSettingLogLines of them about single settings and then a count
 // of the rest.
-Orvane_Settings Orvane_ReadSetupFileLogged(const char* inPath, const Orvane_Log& inLog);
+Orvane_Settings Orvane_ReadSetupBytesLogged(Orvane_SetupBytes inBytes, const Orvane_Log& inLog);
 
 // The read of the setup file at start-up, with all its log lines: that the
 // read begins, the file's problems, and the outcome.
-Orvane_Settings Orvane_LoadSetupFile(const char* inPath, const Orvane_Log& inLog);
+Orvane_Settings Orvane_LoadSetupBytes(Orvane_SetupBytes inBytes, const Orvane_Log& inLog);
 
 #endif  // ORVANE_SETUPLOG_H
