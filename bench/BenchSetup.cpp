@@ -108,7 +108,13 @@ void WriteFile(const std::string& path, const std::string& text) {
 }
 
 // Reference texts of the seven doors, as the plug-in registers its hotkeys.
-char gDoorRefcons[Orvane_DoorCount][3] = {"00", "01", "02", "03", "04", "05", "06"};
+struct DoorReferences {
+    char text[Orvane_DoorCount][Orvane_TextSize];
+    DoorReferences() {
+        for (int i = 0; i < Orvane_DoorCount; ++i) Orvane_WriteHotKeyReference(i, text[i], sizeof text[i]);
+    }
+};
+DoorReferences gDoorReferences;
 
 }  // namespace
 
@@ -185,7 +191,7 @@ void StartPlugin(orvane_host::Host& host, const std::string& simulatorFolder, bo
 void StopPlugin(orvane_host::Host& host) { host.plugin.unload(); }
 
 void CommandAllDoors() {
-    for (int i = 0; i < Orvane_DoorCount; ++i) Orvane_HotKeyCallback(gDoorRefcons[i]);
+    for (int i = 0; i < Orvane_DoorCount; ++i) Orvane_HotKeyCallback(gDoorReferences.text[i]);
 }
 
 // ---- The minimal implementation
@@ -206,7 +212,7 @@ namespace {
 
 void KeepPluginDoorsMoving(void*) {
     for (int i = 0; i < Orvane_DoorCount; ++i) {
-        if (Orvane_DoorStates.Door[i].LoopEnabled == 0) Orvane_HotKeyCallback(gDoorRefcons[i]);
+        if (Orvane_DoorStates.Door[i].LoopEnabled == 0) Orvane_HotKeyCallback(gDoorReferences.text[i]);
     }
 }
 

@@ -81,6 +81,7 @@ struct Note {
     int door = -1;  // the door whose field the entry sets
     Orvane_FieldKind field = Orvane_FieldTransitTime;
     std::string text;
+    int length = 0;
     float seconds = 0.0f;
     int code = 0;
     Orvane_NoteLogging logging = Orvane_NotLogged;
@@ -158,6 +159,7 @@ private:
         n.door = in.Door;
         n.field = in.Field;
         n.text = in.Text;
+        n.length = in.Length;
         n.seconds = in.Seconds;
         n.code = in.Code;
         if (in.Suggestion != nullptr) n.suggestion = in.Suggestion;
@@ -208,44 +210,69 @@ private:
         return "line " + number(n.line) + (n.applied ? std::string(": ") : std::string(", not applied: "));
     }
 
+    // In the words of the note's kind: the checker's own, or the plug-in's
+    // log line.
     void explain(const Note& n) {
-        switch (n.kind) {
-        case Orvane_NoteByteOrderMark:
-            say(&n, false, "begins with a UTF-8 byte order mark (EF BB BF), which the plug-in skips");
-            return;
-        case Orvane_NoteSection: say(&n, false, "section [" + visible(n.text) + "]"); return;
-        case Orvane_NoteIgnoredText:
-            warn(&n, std::string("text") + (n.column > 1 ? " (from character " + number(n.column) + ")" : "") +
-                         " ignored: neither a setting ('='), a section (']') nor a comment (';')");
-            return;
-        case Orvane_NoteEntry: say(&n, false, entryText(n)); return;
-        case Orvane_NoteOutsideSection:
-            warn(&n, visible(n.text) +
-                         " stands outside [CONFIG] (before any section line, after '[]', or under a section line "
-                         "that a ';' made a comment)" + stops(n) + "; put [CONFIG] alone on a line above the settings");
-            return;
-        case Orvane_NoteInvalidSection:
-            warn(&n, "[" + visible(n.text) + "] is not a valid section (only [CONFIG] is)" + stops(n));
-            return;
-        case Orvane_NoteInvalidField:
-            warn(&n, visible(n.text) + " is not one of the " + number(Orvane_FieldCount) + " field names" + stops(n) +
-                         (n.suggestion.empty() ? std::string() : "; did you mean " + n.suggestion + "?"));
-            return;
-        // Said with the invalid field that follows it.
-        case Orvane_NoteUnknownFieldName: return;
-        // Named before the listing, with the form the bytes show.
-        case Orvane_NoteUtf16: return;
-        default: break;
-        }
-        // The rest are the plug-in's own log lines, in its words.
-        if (n.logging == Orvane_LoggedForSetting) {
-            warn(&n, visible(n.message));
+        const Orvane_NoteKindRow& row = Orvane_NoteKind(n.kind);
+        if (row.Checked == Orvane_NotChecked) return;
+        std::string text;
+        if (row.CheckWords != nullptr) {
+            text = checkWords(row.CheckWords, n);
         } else {
             static const std::string kPrefix = "Orvane - ";
             const bool prefixed = n.message.compare(0, kPrefix.size(), kPrefix) == 0;
-            warn(&n, visible(prefixed ? n.message.substr(kPrefix.size()) : n.message));
+            text = visible(prefixed ? n.message.substr(kPrefix.size()) : n.message);
         }
+        say(&n, row.Checked == Orvane_CheckedAsProblem, text);
     }
+
+    std::string checkWords(const char* words, const Note& n) {
+        Orvane_SetupNote note;
+        std::memset(&note, 0, sizeof note);
+        note.Kind = n.kind;
+        note.Line = n.line;
+        note.Column = n.column;
+        note.Door = n.door;
+        note.Field = n.field;
+        note.Text = n.text.c_str();
+        note.Length = n.length;
+        note.Suggestion = n.suggestion.empty() ? nullptr : n.suggestion.c_str();
+        note.Seconds = n.seconds;
+        note.Code = n.code;
+        note.Applied = n.applied;
+        Words out{this, &n, std::string()};
+        const Orvane_NoteWriter writer = {&Words::append, &Words::appendVisible, &Words::appendPart, &out};
+        Orvane_WriteNoteWords(words, &note, writer);
+        return out.text;
+    }
+
+    // The checker's words of a note, and the parts only the checker knows.
+    struct Words {
+        Checker* checker;
+        const Note* note;
+        std::string text;
+        static void append(const char* text, std::size_t length, void* refcon) {
+            static_cast<Words*>(refcon)->text.append(text, length);
+        }
+        static void appendVisible(const char* text, std::size_t length, void* refcon) {
+            static_cast<Words*>(refcon)->text += visible(std::string(text, length));
+        }
+        static int appendPart(const char* name, std::size_t length, const Orvane_SetupNote*, void* refcon) {
+            Words& words = *static_cast<Words*>(refcon);
+            const std::string part(name, length);
+            const Note& n = *words.note;
+            if (part == "entry") {
+                words.text += words.checker->entryText(n);
+            } else if (part == "stops") {
+                words.text += words.checker->stops(n);
+            } else if (part == "from-column") {
+                if (n.column > 1) words.text += " (from character " + number(n.column) + ")";
+            } else {
+                return 0;
+            }
+            return 1;
+        }
+    };
 
     // Where the walk ends: what is left unapplied.
     std::string stops(const Note& n) const {
