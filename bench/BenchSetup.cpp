@@ -13,11 +13,19 @@
 
 namespace orvane_bench {
 
-Frame gPluginFrame = {
-    {OrvaneLoopCB2, MissileDoorTransitLoopCB, RocketDoorTransitLoopCB, BombDoorTransitLoopCB, RampDoorTransitLoopCB,
-     Door1TransitLoopCB, Door2TransitLoopCB, Door3TransitLoopCB},
-    {},
-};
+namespace {
+
+// The watcher, then the doors' step callbacks in door order.
+Frame PluginFrame() {
+    Frame frame = {};
+    frame.loops[0] = OrvaneLoopCB2;
+    for (int i = 0; i < Orvane_DoorCount; ++i) frame.loops[1 + i] = Orvane_DoorLoops[i];
+    return frame;
+}
+
+}  // namespace
+
+Frame gPluginFrame = PluginFrame();
 
 Frame gMinimalFrame = {
     {minimal::WatcherLoop, minimal::DoorLoop, minimal::DoorLoop, minimal::DoorLoop, minimal::DoorLoop,

@@ -21,7 +21,7 @@ namespace orvane_bench {
 // The flight loops that keep running after the one-time announcement: the
 // arming watcher and the seven door steps, in registration order, each with
 // its refcon, called once through its pointer as the host calls them.
-enum { kFrameLoops = 8 };
+enum { kFrameLoops = 1 + Orvane_DoorCount };
 struct Frame {
     XPLMFlightLoop_f volatile loops[kFrameLoops];
     void* volatile refcons[kFrameLoops];

@@ -39,6 +39,7 @@ char* Orvane_fgets_multiplatform(char* outBuffer, int inSize, FILE* inStream);
 // The text without its spaces, the ASCII letters upper-cased when asked, in
 // a field of Orvane_TextSize bytes filled up with zeros.
 void Orvane_Squeeze(const char* inText, size_t inLength, char* outField, int inUpper);
+// Kept as the interface names it; the reader squeezes its pieces itself.
 void Orvane_RemoveSpaces(const char* inSource, char* outDestination);
 
 #endif  // ORVANE_LINEREADER_H
