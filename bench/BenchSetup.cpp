@@ -270,6 +270,13 @@ int ParseWithPlugin(const std::string& path) {
     return Orvane_GetSetupFileValues();
 }
 
+int StartupReadWithPlugin(const std::string& path) {
+    orvane_host::Host::current()->log.clear();
+    const int read = ParseWithPlugin(path);
+    Orvane_LogHotKeyRegistrations();
+    return read;
+}
+
 namespace {
 
 // A text as the setup file means it: upper case, without spaces. The

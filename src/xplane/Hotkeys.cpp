@@ -37,7 +37,7 @@ void Orvane_GetHotKeyValues(int inSlot, char* outKeyName, char* outModifiers) {
     Orvane_GetHotKeyModifersDescription(flags, outModifiers);
 }
 
-// Each with the flags of the key event it fires on (HotkeyEvents.h), and a
+// Each with the flags of the key event it fires on (HotkeyEvents.h); then a
 // log line for each that gets DOWN added.
 void Orvane_RegisterHotKeys() {
     for (int i = 0; i < Orvane_DoorCount; ++i) {
@@ -47,8 +47,14 @@ void Orvane_RegisterHotKeys() {
         Orvane_HotKey[i] = XPLMRegisterHotKey((char)(slot.GetHotKey() & 0xFF),
                                               Orvane_RegisteredHotKeyFlags(slot.GetHotKeyModifier()),
                                               Orvane_TempBuffer[i], Orvane_HotKeyCallback, Orvane_TempBuffer[i]);
+    }
+    Orvane_LogHotKeyRegistrations();
+}
+
+void Orvane_LogHotKeyRegistrations() {
+    for (int i = 0; i < Orvane_DoorCount; ++i) {
         char message[128];
-        Orvane_DescribeHotKeyRegistration(slot, i, message, sizeof(message));
+        Orvane_DescribeHotKeyRegistration(Orvane_Hotkeys[i], i, message, sizeof(message));
         if (message[0] != '\0') XPLMDebugString(message);
     }
 }

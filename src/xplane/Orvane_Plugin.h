@@ -89,6 +89,9 @@ void Orvane_HotKeyCallback(void* inRefcon);
 // interface names it, though nothing of the plug-in's own reads it back.
 void Orvane_GetHotKeyValues(int inSlot, char* outKeyName, char* outModifiers);
 void Orvane_RegisterHotKeys();
+// The log lines of the slots whose hotkeys are registered with DOWN added,
+// which the registration writes once it has registered them.
+void Orvane_LogHotKeyRegistrations();
 void Orvane_UnregisterHotKeys();
 
 // X-Plane commands: three for each door, by door index and kind
