@@ -103,7 +103,7 @@ struct Opening {
 
 class Checker {
 public:
-    explicit Checker(double fps) : fps_(fps) {}
+    Checker(double fps, std::size_t maxFindings) : fps_(fps), maxFindings_(maxFindings) {}
 
     CheckReport run(Orvane_SetupBytes bytes) {
         const Orvane_Settings settings = Orvane_ReadSetupBytes(bytes, &Checker::onNote, this, 1);
@@ -186,12 +186,16 @@ private:
     // A line of the listing: what a line of the file does, or a problem
     // with it (without a note, with the file or a door as a whole).
     void say(const Note* n, bool warning, const std::string& text) {
-        CheckFinding finding;
-        finding.line = n ? n->line : 0;
-        finding.warning = warning;
-        finding.applied = n ? n->applied : true;
-        finding.text = text;
-        report_.findings.push_back(finding);
+        if (report_.findings.size() < maxFindings_) {
+            CheckFinding finding;
+            finding.line = n ? n->line : 0;
+            finding.warning = warning;
+            finding.applied = n ? n->applied : true;
+            finding.text = text;
+            report_.findings.push_back(finding);
+        } else {
+            ++report_.findingsLeftOut;
+        }
         if (warning) ++warnings_;
         print((warning ? "warning: " : "") + (n ? at(*n) : std::string()) + text);
     }
@@ -439,6 +443,7 @@ private:
     }
 
     double fps_;
+    std::size_t maxFindings_;
     CheckReport report_;
     std::vector<Note> notes_;
     std::vector<Entry> entries_;
@@ -464,7 +469,50 @@ std::vector<float> transitTimesAfterReading(const std::string& path, const std::
     return after;
 }
 
-CheckReport checkSetupBytes(Orvane_SetupBytes bytes, double fps) { return Checker(fps).run(bytes); }
+CheckReport checkSetupBytes(Orvane_SetupBytes bytes, double fps, std::size_t maxFindings) {
+    return Checker(fps, maxFindings).run(bytes);
+}
+
+std::vector<std::string> setupFileLines(Orvane_SetupBytes bytes, std::size_t maxLines, std::size_t maxLength,
+                                        bool* cut) {
+    *cut = false;
+    std::vector<std::string> lines;
+    std::size_t size = std::min<std::size_t>(bytes.Size, Orvane_MaxSetupFileBytes);
+    if (bytes.Bytes == nullptr) return lines;
+    std::size_t skip = Orvane_ByteOrderMark(bytes.Bytes, size) == Orvane_TextUtf8Mark ? Orvane_ByteOrderMarkSize : 0;
+    Orvane_LineSource source = Orvane_MakeLineSource(bytes.Bytes + skip, size - skip);
+    char piece[Orvane_TextSize];
+    std::string line;
+    int consumed = 0;
+    for (int stored; (stored = Orvane_ReadPiece(source, piece, sizeof piece, &consumed)) >= 0;) {
+        const bool ended = stored > 0 && (piece[stored - 1] == '\r' || piece[stored - 1] == '\n');
+        if (line.size() < maxLength) line.append(piece, static_cast<std::size_t>(ended ? stored - 1 : stored));
+        if (!ended) continue;
+        if (lines.size() == maxLines) {
+            *cut = true;
+            return lines;
+        }
+        if (line.size() > maxLength) {
+            line.resize(maxLength);
+            *cut = true;
+        }
+        lines.push_back(visible(line));
+        line.clear();
+    }
+    if (!line.empty()) {
+        if (lines.size() == maxLines) {
+            *cut = true;
+        } else {
+            if (line.size() > maxLength) {
+                line.resize(maxLength);
+                *cut = true;
+            }
+            lines.push_back(visible(line));
+        }
+    }
+    if (bytes.Size > size) *cut = true;
+    return lines;
+}
 
 std::string unreadableSetupFile(const char* program, const std::string& path, const std::string& why) {
     const std::vector<std::string> log = Checker::pluginLog(Orvane_SetupBytes{nullptr, 0});

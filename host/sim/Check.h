@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "Chart.h"
-#include "SetupFile.h"
+
+// A setup file's bytes (the plug-in's core, SetupFile.h).
+struct Orvane_SetupBytes;
 
 namespace orvane_sim {
 
@@ -39,13 +41,23 @@ struct CheckedDoor {
 struct CheckReport {
     std::string text;  // the report, as orvane-check prints it
     int status = 0;    // orvane-check's exit status: 0 no warnings, 1 warnings
-    std::vector<CheckFinding> findings;  // the listing's, in its order
+    std::vector<CheckFinding> findings;  // the listing's first ones, in its order
+    std::size_t findingsLeftOut = 0;     // and how many more the listing has
     std::vector<CheckedDoor> doors;      // in door order
 };
 
 // Checks a setup file's bytes, as Orvane_ReadSetupFileBytes gives them
-// (Bytes not null). fps > 0 adds the travel times at that frame rate.
-CheckReport checkSetupBytes(Orvane_SetupBytes bytes, double fps);
+// (Bytes not null). fps > 0 adds the travel times at that frame rate. The
+// report keeps the first `maxFindings` findings of its listing apart.
+CheckReport checkSetupBytes(Orvane_SetupBytes bytes, double fps, std::size_t maxFindings = 0);
+
+// The file's lines as the plug-in counts them (every line end ends one, a
+// UTF-8 byte order mark is no part of the first, nothing past the bytes the
+// reading looks at), shown as the report shows text: a tab as \t, bytes
+// outside printable ASCII as \xNN. At most `maxLines` lines, each cut after
+// `maxLength` characters; `cut` says whether any were left out or cut.
+std::vector<std::string> setupFileLines(Orvane_SetupBytes bytes, std::size_t maxLines, std::size_t maxLength,
+                                        bool* cut);
 
 // What the check says, on standard error with exit status 2, of a setup
 // file at `path` it cannot read: `why` is "cannot be opened", "is a folder,
