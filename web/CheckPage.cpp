@@ -18,9 +18,9 @@ namespace {
 // shows of the report: enough for any setup file, little enough for a
 // browser to show at once, and for a file of four million ignored lines
 // (whose report is 200 MB) to be checked in the memory a page has.
-constexpr std::size_t kMaxLines = 20000;
+constexpr std::size_t kMaxLines = 5000;
 constexpr std::size_t kMaxLineLength = 2000;
-constexpr std::size_t kMaxFindings = 40000;
+constexpr std::size_t kMaxFindings = 20000;
 constexpr std::size_t kMaxReportBytes = 8u << 20;
 
 // The report up to its last whole line within kMaxReportBytes.
@@ -31,25 +31,35 @@ std::string shownReport(const std::string& report) {
 
 std::size_t lineCount(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
 
+// A JSON string: runs of characters that need no escape go in whole.
 std::string quoted(const std::string& text) {
     static const char kHex[] = "0123456789abcdef";
-    std::string out = "\"";
-    for (const char byte : text) {
-        const unsigned char c = static_cast<unsigned char>(byte);
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    // By pointer: a build for size calls the string's accessors, not inlines them.
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* run = begin;
+    for (const char* p = begin; p < end; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        out.append(run, static_cast<std::size_t>(p - run));
+        run = p + 1;
         if (c == '"' || c == '\\') {
             out += '\\';
-            out += byte;
+            out += static_cast<char>(c);
         } else if (c == '\n') {
             out += "\\n";
-        } else if (c < 0x20) {
+        } else {
             out += "\\u00";
             out += kHex[c >> 4];
             out += kHex[c & 15];
-        } else {
-            out += byte;
         }
     }
-    return out + "\"";
+    out.append(run, static_cast<std::size_t>(end - run));
+    out += '"';
+    return out;
 }
 
 std::string number(double value, int decimals) { return orvane_host::formatDecimal(value, decimals); }

@@ -50,24 +50,32 @@ std::string utf16Form(const char* bytes, std::size_t size) {
     return "";
 }
 
-// Tabs and the other bytes that show as nothing, or as something else, written out.
+// Tabs and the other bytes that show as nothing, or as something else,
+// written out; runs of the rest go in whole.
 std::string visible(const std::string& text) {
     static const char kHex[] = "0123456789ABCDEF";
     std::string out;
-    for (const char byte : text) {
-        const unsigned char c = static_cast<unsigned char>(byte);
+    out.reserve(text.size());
+    // By pointer: a build for size calls the string's accessors, not inlines them.
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* run = begin;
+    for (const char* p = begin; p < end; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c >= 0x20 && c < 0x7F && c != '\\') continue;
+        out.append(run, static_cast<std::size_t>(p - run));
+        run = p + 1;
         if (c == '\t') {
             out += "\\t";
         } else if (c == '\\') {
             out += "\\\\";
-        } else if (c < 0x20 || c >= 0x7F) {
+        } else {
             out += "\\x";
             out += kHex[c >> 4];
             out += kHex[c & 15];
-        } else {
-            out += byte;
         }
     }
+    out.append(run, static_cast<std::size_t>(end - run));
     return out;
 }
 
