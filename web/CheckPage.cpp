@@ -11,6 +11,7 @@
 #include "Check.h"
 #include "Format.h"
 #include "SetupFile.h"
+#include "TextRuns.h"
 
 namespace {
 
@@ -31,33 +32,24 @@ std::string shownReport(const std::string& report) {
 
 std::size_t lineCount(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
 
-// A JSON string: runs of characters that need no escape go in whole.
+// A JSON string.
 std::string quoted(const std::string& text) {
     static const char kHex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(text.size() + 2);
-    out += '"';
-    // By pointer: a build for size calls the string's accessors, not inlines them.
-    const char* const begin = text.data();
-    const char* const end = begin + text.size();
-    const char* run = begin;
-    for (const char* p = begin; p < end; ++p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        if (c >= 0x20 && c != '"' && c != '\\') continue;
-        out.append(run, static_cast<std::size_t>(p - run));
-        run = p + 1;
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c == '\n') {
-            out += "\\n";
-        } else {
-            out += "\\u00";
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    out.append(run, static_cast<std::size_t>(end - run));
+    std::string out = "\"";
+    orvane_sim::appendReplacing(
+        out, text, [](unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; },
+        [](unsigned char c, std::string& into) {
+            if (c == '"' || c == '\\') {
+                into += '\\';
+                into += static_cast<char>(c);
+            } else if (c == '\n') {
+                into += "\\n";
+            } else {
+                into += "\\u00";
+                into += kHex[c >> 4];
+                into += kHex[c & 15];
+            }
+        });
     out += '"';
     return out;
 }

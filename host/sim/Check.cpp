@@ -22,6 +22,7 @@
 #include "Keys.h"
 #include "SetupLog.h"
 #include "TextForm.h"
+#include "TextRuns.h"
 #include "Travel.h"
 
 namespace orvane_sim {
@@ -51,31 +52,23 @@ std::string utf16Form(const char* bytes, std::size_t size) {
 }
 
 // Tabs and the other bytes that show as nothing, or as something else,
-// written out; runs of the rest go in whole.
+// written out.
 std::string visible(const std::string& text) {
     static const char kHex[] = "0123456789ABCDEF";
     std::string out;
-    out.reserve(text.size());
-    // By pointer: a build for size calls the string's accessors, not inlines them.
-    const char* const begin = text.data();
-    const char* const end = begin + text.size();
-    const char* run = begin;
-    for (const char* p = begin; p < end; ++p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        if (c >= 0x20 && c < 0x7F && c != '\\') continue;
-        out.append(run, static_cast<std::size_t>(p - run));
-        run = p + 1;
-        if (c == '\t') {
-            out += "\\t";
-        } else if (c == '\\') {
-            out += "\\\\";
-        } else {
-            out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    out.append(run, static_cast<std::size_t>(end - run));
+    appendReplacing(
+        out, text, [](unsigned char c) { return c < 0x20 || c >= 0x7F || c == '\\'; },
+        [](unsigned char c, std::string& into) {
+            if (c == '\t') {
+                into += "\\t";
+            } else if (c == '\\') {
+                into += "\\\\";
+            } else {
+                into += "\\x";
+                into += kHex[c >> 4];
+                into += kHex[c & 15];
+            }
+        });
     return out;
 }
 

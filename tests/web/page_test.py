@@ -3,8 +3,8 @@ disk as an author opens it (tests/support/chromium_cdp.py). One group of
 cases a run, named first:
 
   reports      every setup-file fixture with an expected check output, chosen
-               and dropped: the report and exit status the page shows are
-               orvane-check's, byte for byte
+               and dropped (and the sample pasted): the report and exit
+               status the page shows are orvane-check's, byte for byte
   findings     each finding of the report stands beside its line, marked by kind
   doors        the door table and the picture of the openings show each door
   frame-rate   the frame-rate control changes the report, the table and the
@@ -19,6 +19,7 @@ cases a run, named first:
 
 import argparse
 import html.parser
+import json
 import os
 import pathlib
 import random
@@ -125,6 +126,16 @@ def test_reports(browser, args):
             if expect(got == want, "%s %s: the page's report is not orvane-check's: %s"
                       % (name, how, first_difference(got, want))):
                 print("ok   %s, %s" % (name, how))
+    # Pasted: the sample's text has LF line ends, as a paste has.
+    text = read_text(args.sample)
+    after_next_check(page, lambda: page.evaluate(
+        "(function (text) { document.getElementById('paste-box').open = true;"
+        " document.getElementById('paste').value = text; document.getElementById('check-paste').click(); })(%s)"
+        % json.dumps(text)))
+    want = read_text(pathlib.Path(args.checks) / "sample.out")
+    got = shown_report(page)
+    if expect(got == want, "sample pasted: the page's report is not orvane-check's: %s" % first_difference(got, want)):
+        print("ok   sample, pasted")
     expect(not page.exceptions, "exceptions in the page: %s" % page.exceptions)
 
 
