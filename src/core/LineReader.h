@@ -3,7 +3,6 @@
 #ifndef ORVANE_LINEREADER_H
 #define ORVANE_LINEREADER_H
 
-#include <cstddef>
 #include <cstdio>
 
 // Setup-file lines, names, values and reference texts: 256-byte buffers; the

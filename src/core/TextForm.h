@@ -5,7 +5,7 @@
 #ifndef ORVANE_TEXTFORM_H
 #define ORVANE_TEXTFORM_H
 
-#include <cstddef>
+#include <cstring>
 
 enum Orvane_TextForm {
     Orvane_TextBytes,        // one byte a character, as the plug-in reads it

@@ -6,8 +6,6 @@
 #ifndef ORVANE_PLUGIN_H
 #define ORVANE_PLUGIN_H
 
-#include <utility>
-
 #include "DoorMotion.h"
 #include "DoorTable.h"
 #include "KeyTables.h"
@@ -43,16 +41,27 @@ int Orvane_DoorReader(void*) {
     return Orvane_DoorStates.Door[Door].TransitData;
 }
 
+// The door indices 0 to Count - 1, as a list of template arguments (the Mac
+// build's C++ headers are the few of cmake/macos-sdk, without <utility>).
+template <int... Door>
+struct Orvane_DoorIndices {};
+template <int Count, int... Door>
+struct Orvane_MakeDoorIndices : Orvane_MakeDoorIndices<Count - 1, Count - 1, Door...> {};
+template <int... Door>
+struct Orvane_MakeDoorIndices<0, Door...> {
+    using Indices = Orvane_DoorIndices<Door...>;
+};
+
 // The callbacks of every door of the door table, in door order: one each,
 // so that their number and order follow the table's.
 template <typename Doors>
 struct Orvane_DoorCallbackTables;
 template <int... Door>
-struct Orvane_DoorCallbackTables<std::integer_sequence<int, Door...>> {
+struct Orvane_DoorCallbackTables<Orvane_DoorIndices<Door...>> {
     static constexpr XPLMFlightLoop_f Loops[] = {Orvane_DoorLoop<Door>...};
     static constexpr XPLMGetDatai_f Readers[] = {Orvane_DoorReader<Door>...};
 };
-using Orvane_DoorCallbacks = Orvane_DoorCallbackTables<std::make_integer_sequence<int, Orvane_DoorCount>>;
+using Orvane_DoorCallbacks = Orvane_DoorCallbackTables<Orvane_MakeDoorIndices<Orvane_DoorCount>::Indices>;
 // The seven step callbacks, and the seven read callbacks, by door index.
 inline constexpr const XPLMFlightLoop_f (&Orvane_DoorLoops)[Orvane_DoorCount] = Orvane_DoorCallbacks::Loops;
 inline constexpr const XPLMGetDatai_f (&Orvane_DataRefReaders)[Orvane_DoorCount] = Orvane_DoorCallbacks::Readers;
