@@ -22,7 +22,11 @@
 #       README.txt                 how to run the checker
 #       windows/orvane-check.exe
 #       linux/orvane-check
+#       web/orvane-check.html      the checker as one page, for every computer
 #     LICENSE
+#
+# (The tools' symbols, dist/Orvane-symbols/, stay out of it: they are kept
+# with the release for crash reports.)
 cmake_minimum_required(VERSION 3.20)
 include(${CMAKE_CURRENT_LIST_DIR}/OrvaneVersion.cmake)
 get_filename_component(_source ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
@@ -49,7 +53,7 @@ if(ORVANE_ARCHIVE STREQUAL "tools")
     set(ORVANE_OUTPUT ${ORVANE_DIST}/Orvane-tools-${ORVANE_VERSION}.zip)
   endif()
   set(_tools ${ORVANE_DIST}/Orvane-tools)
-  foreach(_program windows/orvane-check.exe linux/orvane-check)
+  foreach(_program windows/orvane-check.exe linux/orvane-check web/orvane-check.html)
     if(NOT EXISTS ${_tools}/${_program})
       message(FATAL_ERROR "no ${_program} in ${_tools}: run ./scripts/run first")
     endif()
@@ -57,12 +61,12 @@ if(ORVANE_ARCHIVE STREQUAL "tools")
   set(_stage ${ORVANE_OUTPUT}.stage)
   file(REMOVE_RECURSE ${_stage})
   file(MAKE_DIRECTORY ${_stage}/Orvane-tools)
-  file(COPY ${_tools}/windows ${_tools}/linux DESTINATION ${_stage}/Orvane-tools)
+  file(COPY ${_tools}/windows ${_tools}/linux ${_tools}/web DESTINATION ${_stage}/Orvane-tools)
   # The text as shipped, whatever the dist folder holds.
   configure_file(${_source}/host/sim/orvane-check.txt ${_stage}/Orvane-tools/README.txt COPYONLY)
   file(COPY ${_source}/LICENSE DESTINATION ${_stage})
   orvane_zip(${ORVANE_OUTPUT} ${_stage} Orvane-tools LICENSE)
-  message(STATUS "Orvane ${ORVANE_VERSION}: ${ORVANE_OUTPUT} (orvane-check for Windows and Linux)")
+  message(STATUS "Orvane ${ORVANE_VERSION}: ${ORVANE_OUTPUT} (orvane-check for Windows and Linux, and its web page)")
   return()
 endif()
 

@@ -1,8 +1,9 @@
 # The release archives: their names carry the version of
 # src/Orvane_Version.h; the plug-in's holds the plug-in folder with the three
 # plug-ins and the sample setup file, README.md and LICENSE, and nothing of
-# the checker; the checker's holds orvane-check for Windows and Linux with
-# its text and LICENSE. Neither is made without what it ships.
+# the checker; the checker's holds orvane-check for Windows and Linux and
+# its web page, with its text and LICENSE, and none of their symbols.
+# Neither is made without what it ships.
 #   cmake -DWORK=<scratch folder> -P release_test.cmake
 cmake_minimum_required(VERSION 3.20)
 set(_source ${CMAKE_CURRENT_LIST_DIR}/../..)
@@ -75,6 +76,14 @@ endif()
 file(WRITE ${WORK}/orvane-check "lin")
 file(COPY ${WORK}/orvane-check DESTINATION ${_dist}/Orvane-tools/linux
      FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+execute_process(COMMAND ${CMAKE_COMMAND} -DORVANE_DIST=${_dist} -DORVANE_ARCHIVE=tools -P ${_source}/cmake/release.cmake
+                RESULT_VARIABLE _result OUTPUT_QUIET ERROR_VARIABLE _error)
+if(_result EQUAL 0 OR NOT _error MATCHES "web/orvane-check.html")
+  fail("a checker's archive without the web page was made: ${_error}")
+endif()
+file(WRITE ${_dist}/Orvane-tools/web/orvane-check.html "page")
+# The symbols are kept apart, not shipped.
+file(WRITE ${_dist}/Orvane-symbols/Orvane-tools/linux/orvane-check.debug "symbols")
 file(WRITE ${_dist}/Orvane-tools/README.txt "edited since")
 execute_process(COMMAND ${CMAKE_COMMAND} -DORVANE_DIST=${_dist} -DORVANE_ARCHIVE=tools -P ${_source}/cmake/release.cmake
                 RESULT_VARIABLE _result OUTPUT_VARIABLE _output ERROR_VARIABLE _output)
@@ -87,7 +96,8 @@ string(REGEX REPLACE "\n$" "" _listing "${_listing}")
 string(REPLACE "\n" ";" _entries "${_listing}")
 list(FILTER _entries EXCLUDE REGEX "/$")
 list(SORT _entries)
-set(_expected LICENSE Orvane-tools/README.txt Orvane-tools/linux/orvane-check Orvane-tools/windows/orvane-check.exe)
+set(_expected LICENSE Orvane-tools/README.txt Orvane-tools/linux/orvane-check Orvane-tools/web/orvane-check.html
+              Orvane-tools/windows/orvane-check.exe)
 if(NOT _entries STREQUAL _expected)
   fail("the checker's archive holds\n  ${_entries}\nand not\n  ${_expected}")
 endif()
