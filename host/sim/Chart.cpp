@@ -44,27 +44,13 @@ constexpr long long kDenseRow = 60;
 
 std::string num(double v) { return formatDecimal(v, 1); }
 
-std::string escape(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 std::string line(double x1, double y1, double x2, double y2, const std::string& attributes) {
     return "<line x1=\"" + num(x1) + "\" y1=\"" + num(y1) + "\" x2=\"" + num(x2) + "\" y2=\"" + num(y2) + "\" " +
            attributes + "/>\n";
 }
 
 std::string text(double x, double y, const std::string& attributes, const std::string& content) {
-    return "<text x=\"" + num(x) + "\" y=\"" + num(y) + "\" " + attributes + ">" + escape(content) + "</text>\n";
+    return "<text x=\"" + num(x) + "\" y=\"" + num(y) + "\" " + attributes + ">" + xmlText(content) + "</text>\n";
 }
 
 // A tick step of 1, 2 or 5 times a power of ten that gives about `count` ticks.
@@ -122,6 +108,20 @@ std::vector<Point> simplify(const std::vector<Point>& in) {
 }
 
 }  // namespace
+
+std::string xmlText(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
 
 std::string renderDoorChart(const ChartData& data) {
     const double endSeconds = std::max(static_cast<double>(data.endMicros) / 1e6, 1.0);
@@ -274,7 +274,7 @@ std::string renderDoorChart(const ChartData& data) {
             const double bottom = rowBottom[k];
             const std::string colour = kKinds[k].colour;
             svg += "<g class=\"event\" data-kind=\"" + std::string(kKinds[k].name) + "\"><title>" +
-                   escape(formatSeconds(static_cast<double>(m.micros) / 1e6) + " s: " + p.label) + "</title>\n";
+                   xmlText(formatSeconds(static_cast<double>(m.micros) / 1e6) + " s: " + p.label) + "</title>\n";
             svg += line(x, bottom - kMarkHeight, x, bottom, "stroke=\"" + colour + "\" stroke-width=\"2\"");
             if (guides)
                 svg += line(x, stripBottom, x, lanesBottom,

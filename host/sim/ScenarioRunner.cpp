@@ -20,7 +20,14 @@ namespace orvane_sim {
 
 ScenarioRunner::ScenarioRunner(const Options& options, std::FILE* out, const std::string* iniFromCommandLine,
                                const std::string& setupFileName)
-    : session_(options), out_(out), setupFileName_(setupFileName) {
+    : session_(options),
+      out_(out),
+      setupFileName_(setupFileName),
+      preview_([this](const std::string& text) { say(text); },
+               [this](const std::string& name) {
+                   const orvane_host::DataRefRead read = host().datarefs.readInt(name);
+                   return read.ok() ? static_cast<double>(read.value) : 0.0;
+               }) {
     if (iniFromCommandLine) {
         iniBytes_ = *iniFromCommandLine;
         iniFromCommandLine_ = true;
@@ -80,6 +87,11 @@ int ScenarioRunner::run(const std::vector<Command>& commands) {
         fatal(error);
         return 2;
     }
+    if (!startPreview(&error)) {
+        fatal(error);
+        return 2;
+    }
+    watchDoors_ = watchDoors_ || preview_.active();
     if (!recorder_.open(options().tracePath, options().plotPath, &error)) {
         fatal(error);
         return 2;
@@ -125,13 +137,16 @@ int ScenarioRunner::run(const std::vector<Command>& commands) {
     flushLog();
     sample();
     finishCharts();
+    preview_.finish(nowMicros());
     long unexpected = 0;
     for (const Fault& fault : faults_)
         if (!fault.expected) ++unexpected;
+    const long long problems = preview_.problems();
     say("result: " + formatInteger(passed_) + " expectation" + (passed_ == 1 ? "" : "s") + " met, " +
         formatInteger(failed_) + " failed, " + formatInteger(unexpected) + " unexpected fault" +
-        (unexpected == 1 ? "" : "s"));
-    return (failed_ == 0 && unexpected == 0) ? 0 : 1;
+        (unexpected == 1 ? "" : "s") +
+        (preview_.active() ? ", " + formatInteger(problems) + " animation problem" + (problems == 1 ? "" : "s") : ""));
+    return (failed_ == 0 && unexpected == 0 && problems == 0) ? 0 : 1;
 }
 
 void ScenarioRunner::emit(const std::string& line) {
@@ -281,6 +296,7 @@ void ScenarioRunner::sample() {
             trackTravel(i, last, value);
             last = value;
             recorder_.doorValue(nowMicros(), i, value);
+            preview_.doorValue(nowMicros(), i, value);
         }
     }
 }

@@ -44,6 +44,8 @@ struct Options {
     std::string iniPath;     // setup file written before the scenario begins; wins over the scenario's ini lines
     std::string simFolder;   // the simulator folder to use; empty: a temporary one, removed after
     bool replaceIni = false; // an author's Orvane.ini in simFolder may be replaced (saved as Orvane.ini.bak)
+    std::vector<std::string> objPaths;  // objects read beside the aircraft's, each at the origin
+    std::string picturesFolder;         // a sheet a door and the viewer; empty: none
     Install install;         // where in the simulator folder the plug-in is installed
 };
 
