@@ -67,15 +67,11 @@ double keyedValue(const Step& step, int component, double value) {
         if (value >= step.loop || value < 0.0) value = 0.0;
     }
     if (n == 1) return keys[0].out[component];
-    std::size_t i = n - 2;
-    if (value < keys[0].value) {
-        i = 0;
-    } else {
-        for (std::size_t k = 0; k + 1 < n; ++k) {
-            if (keys[k].value <= value && value < keys[k + 1].value) {
-                i = k;
-                break;
-            }
+    std::size_t i = value < keys[0].value ? 0 : n - 2;
+    for (std::size_t k = 0; k + 1 < n; ++k) {
+        if (keys[k].value <= value && value < keys[k + 1].value) {
+            i = k;
+            break;
         }
     }
     const Key& a = keys[i];

@@ -194,11 +194,12 @@ private:
 
     // A key table is closed by its end line; any other line (0: the end of
     // the file) closes it too, with a word.
-    void closeTable(int line) {
+    void closeTable(int line, std::string_view word = {}) {
         if (!table_.open) return;
         find(table_.line, std::string(table_.kind == Step::Rotate ? "ANIM_rotate_begin" : "ANIM_trans_begin") +
                               " has no " + (table_.kind == Step::Rotate ? "ANIM_rotate_end" : "ANIM_trans_end") +
-                              (line > 0 ? " before line " + formatInteger(line) : std::string(" before the file ends")) +
+                              (line > 0 ? " before line " + formatInteger(line) + " (the " + std::string(word) + ")"
+                                        : std::string(" before the file ends")) +
                               ": end its keys with it");
         endTable();
     }
@@ -212,7 +213,7 @@ private:
         const std::string_view k = l.words[0];
         const bool keyLine = k == "ANIM_rotate_key" || k == "ANIM_trans_key" || k == "ANIM_rotate_end" ||
                              k == "ANIM_trans_end" || k == "ANIM_keyframe_loop";
-        if (table_.open && !keyLine) closeTable(l.number);
+        if (table_.open && !keyLine) closeTable(l.number, k);
         if (k == "VT") return vertex(l);
         if (k == "IDX" || k == "IDX10") return index(l);
         if (k == "TRIS") return tris(l);
@@ -264,8 +265,8 @@ private:
         if (!numbers(l, v, 3, &got, &next)) return false;
         if (got < 3 && !vtShort_) {
             vtShort_ = true;
-            find(l.number, "VT has " + formatInteger(got) +
-                               " numbers where it takes eight (x y z, the normal, s t): it is read as 0 for the rest");
+            find(l.number, "VT has " + formatInteger(got) + (got == 1 ? " number" : " numbers") +
+                               " where it takes eight (x y z, the normal, s t): it is read as 0 for the rest");
         }
         for (double x : v) m_.vertices.push_back(static_cast<float>(x));
         return true;
