@@ -1,5 +1,6 @@
 #include "DoorSheet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -26,6 +27,8 @@ constexpr double kGap = 12;
 constexpr double kLeft = 96;   // the views' names
 constexpr double kTop = 74;    // the title and the moments' labels
 constexpr double kLegend = 46;
+constexpr double kLeastWidth = 880;  // the legend's
+constexpr double kCharWidth = 6.6;   // an estimate for the 12 px text
 // A triangle the view sees edge-on covers less than this (square pixels).
 constexpr double kEdgeOnArea = 0.5;
 
@@ -117,7 +120,7 @@ std::string renderDoorSheet(const ObjectSet& objects, int door, const std::vecto
     frameDoor(objects, door, at, kCellWidth, kCellHeight, frames);
 
     const double columns = static_cast<double>(moments.size());
-    const double width = kLeft + columns * (kCellWidth + kGap) + kGap;
+    const double width = std::max(kLeft + columns * (kCellWidth + kGap) + kGap, kLeastWidth);
     const double height = kTop + kViewCount * (kCellHeight + kGap) + kLegend;
     std::string svg = std::string(kPictureMark) + ": the sheet of " + orvane_sim::doorLabel(door) + " -->\n";
     svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + num(width) + "\" height=\"" + num(height) +
@@ -127,9 +130,21 @@ std::string renderDoorSheet(const ObjectSet& objects, int door, const std::vecto
     std::string title = std::string(orvane_sim::doorLabel(door)) + ", keyed on " + orvane_sim::doorDataRef(door);
     title[0] = static_cast<char>(title[0] - 'a' + 'A');
     svg += text(kLeft, 26, "font-size=\"17\" font-weight=\"bold\"", title);
+    // The objects' names, as many as the line holds.
+    const std::string scale = "; 1 m = " + formatDecimal(frames[0].scale, 1) + " px";
+    const std::size_t room = static_cast<std::size_t>((width - kLeft - 10) / kCharWidth);
     std::string names;
-    for (const LoadedObject& o : objects.objects()) names += (names.empty() ? "" : ", ") + o.name;
-    svg += text(kLeft, 44, "fill=\"#555555\"", "objects: " + names + "; 1 m = " + formatDecimal(frames[0].scale, 1) + " px");
+    const auto& list = objects.objects();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string more = " and " + formatInteger(static_cast<long long>(list.size() - i)) + " more";
+        const std::string next = (names.empty() ? "" : ", ") + list[i].name;
+        if (i > 0 && names.size() + next.size() + (i + 1 < list.size() ? more.size() : 0) + scale.size() + 9 > room) {
+            names += more;
+            break;
+        }
+        names += next;
+    }
+    svg += text(kLeft, 44, "fill=\"#555555\"", "objects: " + names + scale);
 
     for (std::size_t c = 0; c < moments.size(); ++c) {
         const double left = kLeft + kGap + static_cast<double>(c) * (kCellWidth + kGap);
@@ -181,7 +196,7 @@ std::string renderDoorSheet(const ObjectSet& objects, int door, const std::vecto
     double x = kLeft + kGap;
     auto swatch = [&](const std::string& shape, const std::string& label) {
         svg += shape + text(x + 24, y + 4, "", label);
-        x += 34 + 7.0 * static_cast<double>(label.size());
+        x += 34 + kCharWidth * static_cast<double>(label.size());
     };
     swatch("<rect x=\"" + num(x) + "\" y=\"" + num(y - 6) + "\" width=\"18\" height=\"12\" fill=\"" + kMoving + "\"/>",
            "moving part");

@@ -290,8 +290,7 @@ void Preview::finish(long long endMicros) {
             say_("error: " + error);
             continue;
         }
-        say_("sheet " + path + ": " + Orvane_DoorTable[door].Called + " " + label + ", " +
-             orvane_sim::describeSize(static_cast<double>(svg.size())));
+        say_("sheet " + path + ": " + Orvane_DoorTable[door].Called + " " + label);
     }
     if (drawn.empty()) {
         say_("no pictures: no TRIS of the objects moves with a door");
@@ -327,8 +326,7 @@ void Preview::finish(long long endMicros) {
         return;
     }
     say_("viewer " + path + ": " + formatInteger(static_cast<long long>(drawn.size())) +
-         (drawn.size() == 1 ? " door" : " doors") + " over " + formatSeconds(static_cast<double>(endMicros) / 1e6) +
-         " s, " + orvane_sim::describeSize(static_cast<double>(page.size())));
+         (drawn.size() == 1 ? " door" : " doors") + " over " + formatSeconds(static_cast<double>(endMicros) / 1e6) + " s");
 }
 
 }  // namespace orvane_obj
