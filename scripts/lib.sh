@@ -27,9 +27,10 @@ orvane_need_packages() {
 ORVANE_BUILD_PACKAGES=(cmake make g++ binutils g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
                        clang-14 lld-14 llvm-14)
 # locales: the sources of the test locale the setup file is read in;
-# librsvg2-bin (rsvg-convert) and libpng-dev: the chart rendered as a browser
-# shows it, and read back.
-ORVANE_TEST_PACKAGES=(libgtest-dev locales librsvg2-bin libpng-dev)
+# librsvg2-bin (rsvg-convert) and libpng-dev: the chart and the door sheets
+# rendered as a browser shows them, and read back; chromium and python3: the
+# pages authors open in a browser, driven headless (tests/support/chromium_cdp.py).
+ORVANE_TEST_PACKAGES=(libgtest-dev locales librsvg2-bin libpng-dev chromium python3)
 # orvane-sim runs win.xpl under wine (64-bit).
 ORVANE_WINE_PACKAGES=(wine wine64)
 # The Mac plug-in's code run here: orvane-sim built for aarch64 runs its
