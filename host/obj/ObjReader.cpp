@@ -37,9 +37,11 @@ Number readNumber(std::string_view w, double* out) {
     const char* number = nullptr;
     int length = 0;
     const Orvane_DecimalRead read = Orvane_ReadDecimal(text, &value, &number, &length);
+    // The whole word, or it is none (a NUL inside it ends the reading early).
+    const bool whole = number == text && static_cast<std::size_t>(length) == w.size();
     if (read == Orvane_DecimalNotDecimal) return spellsNonFinite(w) ? Number::Bad : Number::No;
-    if (read == Orvane_DecimalTooLarge) return Number::Bad;
-    if (read != Orvane_DecimalNumber) return Number::No;
+    if (read == Orvane_DecimalTooLarge) return whole ? Number::Bad : Number::No;
+    if ((read != Orvane_DecimalNumber && read != Orvane_DecimalWithText) || !whole) return Number::No;
     *out = value;
     return Number::Yes;
 }
