@@ -11,24 +11,32 @@ bool ObjLines::next(ObjLine* line) {
     const char* stop = newline ? newline : end_;
     at_ = newline ? newline + 1 : end_;
     line->number = ++number_;
-    line->count = 0;
-    line->total = 0;
+    line->count_ = 0;
+    line->seen_ = 0;
     line->tooLong = static_cast<std::size_t>(stop - begin) > kMaxLineBytes;
-    if (line->tooLong) return true;
-    const char* p = begin;
-    while (p < stop) {
+    line->at_ = begin;
+    line->stop_ = line->tooLong ? begin : stop;
+    return true;
+}
+
+void ObjLine::split(int upTo) {
+    const char* p = at_;
+    while (seen_ < upTo && p < stop_) {
         const char c = *p;
         if (c == ' ' || c == '\t' || c == '\r') {
             ++p;
             continue;
         }
-        if (c == '#') break;
+        if (c == '#') {
+            p = stop_;
+            break;
+        }
         const char* word = p;
-        while (p < stop && *p != ' ' && *p != '\t' && *p != '\r' && *p != '#') ++p;
-        if (line->count < ObjLine::kMaxWords) line->words[line->count++] = std::string_view(word, static_cast<std::size_t>(p - word));
-        ++line->total;
+        while (p < stop_ && *p != ' ' && *p != '\t' && *p != '\r' && *p != '#') ++p;
+        if (count_ < kMaxWords) words_[count_++] = std::string_view(word, static_cast<std::size_t>(p - word));
+        ++seen_;
     }
-    return true;
+    at_ = p;
 }
 
 }  // namespace orvane_obj

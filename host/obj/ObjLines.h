@@ -1,8 +1,9 @@
 // The lines of an OBJ8 file and the words on each: LF or CR LF whatever the
 // header's letter says, fields apart by spaces or tabs, '#' starting a
-// comment to the end of the line. The reader splits every line with this
-// and nothing else; the benchmark measures it alone as the cost a reader
-// cannot avoid.
+// comment to the end of the line. A line's words are split as they are
+// asked for, so that a reader that needs the first four of a VT line's nine
+// splits only those; the benchmark splits every word of every line, the
+// cost no reader can go below.
 #ifndef ORVANE_OBJ_OBJLINES_H
 #define ORVANE_OBJ_OBJLINES_H
 
@@ -14,16 +15,34 @@ namespace orvane_obj {
 // Far beyond any real line (the longest are a few hundred characters).
 constexpr std::size_t kMaxLineBytes = 64 * 1024;
 
-struct ObjLine {
+class ObjLine {
+public:
     // The most words of any record the reader takes (IDX10, ANIM_trans);
     // words past these are counted, not kept.
     static constexpr int kMaxWords = 16;
-    std::string_view words[kMaxWords];
-    int count = 0;         // words kept
-    int total = 0;         // words on the line
     int number = 0;        // from 1
-    bool tooLong = false;  // longer than kMaxLineBytes: no words are read from it
-    std::string_view word(int i) const { return i < count ? words[i] : std::string_view(); }
+    bool tooLong = false;  // longer than kMaxLineBytes: it has no words
+
+    // The i-th word (from 0), empty past the last.
+    std::string_view word(int i) {
+        split(i + 1);
+        return i < count_ ? words_[i] : std::string_view();
+    }
+    // How many words the line has.
+    int total() {
+        split(1 << 30);
+        return seen_;
+    }
+
+private:
+    friend class ObjLines;
+    void split(int upTo);
+
+    std::string_view words_[kMaxWords];
+    int count_ = 0;  // kept
+    int seen_ = 0;   // split so far
+    const char* at_ = nullptr;
+    const char* stop_ = nullptr;
 };
 
 class ObjLines {

@@ -27,12 +27,21 @@ bool spellsNonFinite(std::string_view w) {
            (lower.size() > 2 && lower[0] == '0' && lower[1] == 'x');
 }
 
-Number readNumber(std::string_view w, double* out) {
-    // No number is this long; a word that is, is a dataref.
-    char text[96];
-    if (w.size() >= sizeof text) return Number::No;
-    w.copy(text, w.size());
-    text[w.size()] = '\0';
+// `end`: where the bytes the word lies in end. A word is followed by a blank,
+// a '#' or a line end, where the decimal reader stops; the last word of the
+// bytes is read from a copy with a NUL after it.
+Number readNumber(std::string_view w, const char* end, double* out) {
+    char copy[96];
+    const char* text = w.data();
+    if (w.data() + w.size() >= end) {
+        // No number is this long; a word that is, is a dataref.
+        if (w.size() >= sizeof copy) return Number::No;
+        w.copy(copy, w.size());
+        copy[w.size()] = '\0';
+        text = copy;
+    } else if (w.size() >= sizeof copy) {
+        return Number::No;
+    }
     float value = 0.0f;
     const char* number = nullptr;
     int length = 0;
@@ -65,6 +74,8 @@ public:
     Reader(const std::string& file, ObjRead* out) : file_(file), out_(*out), m_(out->model) {}
 
     void read(std::string_view bytes) {
+        end_ = bytes.data() + bytes.size();
+        bytes_ = bytes.size();
         ObjLines lines(bytes);
         ObjLine line;
         int header = 0;
@@ -74,7 +85,7 @@ public:
                                       " characters, which no object has: this is no OBJ8 text");
                 return;
             }
-            if (line.count == 0) continue;
+            if (line.word(0).empty()) continue;
             if (header < 3) {
                 if (!headerLine(line, header++)) return;
                 continue;
@@ -112,9 +123,9 @@ private:
     }
     void find(int line, const std::string& text) { out_.findings.push_back(Finding{file_, line, text}); }
 
-    bool headerLine(const ObjLine& l, int index) {
+    bool headerLine(ObjLine& l, int index) {
         static const char* const kExpected[3] = {"I or A", "800", "OBJ"};
-        const std::string_view w = l.words[0];
+        const std::string_view w = l.word(0);
         const bool good = index == 0 ? (w == "I" || w == "A") : index == 1 ? w == "800" : w == "OBJ";
         if (good) return true;
         std::string why = "this is no OBJ8 object: its header line " + formatInteger(index + 1) + " says " + quoted(w) +
@@ -126,14 +137,16 @@ private:
 
     // The numbers at the start of a line's arguments, up to the first word
     // that is none, which is the dataref. false for a number no object may hold.
-    bool numbers(const ObjLine& l, double* values, int wanted, int* got, int* next) {
+    bool numbers(ObjLine& l, double* values, int wanted, int* got, int* next) {
         *got = 0;
         int i = 1;
-        for (; i < l.count && *got < wanted; ++i) {
+        for (; *got < wanted; ++i) {
+            const std::string_view w = l.word(i);
+            if (w.empty()) break;
             double v = 0.0;
-            const Number n = readNumber(l.words[i], &v);
+            const Number n = readNumber(w, end_, &v);
             if (n == Number::Bad)
-                return fail(l.number, std::string(l.words[0]) + ": " + quoted(l.words[i]) +
+                return fail(l.number, std::string(l.word(0)) + ": " + quoted(w) +
                                           " is no number X-Plane can use (not finite, hexadecimal or beyond a float): "
                                           "write a decimal such as 0.5");
             if (n == Number::No) break;
@@ -187,9 +200,9 @@ private:
         return n.step;
     }
 
-    void outsideBlock(const ObjLine& l) {
+    void outsideBlock(ObjLine& l) {
         if (blocks_.empty())
-            find(l.number, std::string(l.words[0]) +
+            find(l.number, std::string(l.word(0)) +
                                " stands outside ANIM_begin ... ANIM_end, so it moves everything after it in the file: "
                                "put ANIM_begin before it and ANIM_end after the TRIS it moves");
     }
@@ -211,11 +224,11 @@ private:
         lastTopTable_ = blocks_.empty() ? table_.step : lastTopTable_;
     }
 
-    bool record(const ObjLine& l) {
-        const std::string_view k = l.words[0];
-        const bool keyLine = k == "ANIM_rotate_key" || k == "ANIM_trans_key" || k == "ANIM_rotate_end" ||
-                             k == "ANIM_trans_end" || k == "ANIM_keyframe_loop";
-        if (table_.open && !keyLine) closeTable(l.number, k);
+    bool record(ObjLine& l) {
+        const std::string_view k = l.word(0);
+        if (table_.open && k != "ANIM_rotate_key" && k != "ANIM_trans_key" && k != "ANIM_rotate_end" &&
+            k != "ANIM_trans_end" && k != "ANIM_keyframe_loop")
+            closeTable(l.number, k);
         if (k == "VT") return vertex(l);
         if (k == "IDX" || k == "IDX10") return index(l);
         if (k == "TRIS") return tris(l);
@@ -237,7 +250,7 @@ private:
         return true;  // a record the preview does not need
     }
 
-    bool pointCounts(const ObjLine& l) {
+    bool pointCounts(ObjLine& l) {
         long long c[4] = {0, 0, 0, 0};
         for (int i = 0; i < 4; ++i)
             if (!readCount(l.word(i + 1), &c[i]))
@@ -255,10 +268,13 @@ private:
         }
         countsLine_ = l.number;
         for (int i = 0; i < 4; ++i) counts_[i] = c[i];
+        // As many as the bytes can hold ("VT 0 0 0" and "IDX 0" lines at their shortest).
+        m_.vertices.reserve(3 * static_cast<std::size_t>(std::min<long long>(c[0], static_cast<long long>(bytes_ / 9))));
+        m_.indices.reserve(static_cast<std::size_t>(std::min<long long>(c[3], static_cast<long long>(bytes_ / 2))));
         return true;
     }
 
-    bool vertex(const ObjLine& l) {
+    bool vertex(ObjLine& l) {
         if (static_cast<long long>(m_.vertices.size() / 3) >= kMaxVertices)
             return fail(l.number, "more than " + formatInteger(kMaxVertices) +
                                       " VT lines, far beyond any aircraft's object: orvane-sim reads no further");
@@ -274,9 +290,9 @@ private:
         return true;
     }
 
-    bool index(const ObjLine& l) {
-        const bool ten = l.words[0] == "IDX10";
-        const int given = l.total - 1;
+    bool index(ObjLine& l) {
+        const bool ten = l.word(0) == "IDX10";
+        const int given = l.total() - 1;
         if (ten && given != 10)
             find(l.number, "IDX10 with " + formatInteger(given) + " indices: it takes exactly ten; write the " +
                                (given < 10 ? "last ones as IDX lines" : "ones past ten on IDX lines"));
@@ -286,12 +302,12 @@ private:
             return fail(l.number, "more than " + formatInteger(kMaxIndices) +
                                       " indices, far beyond any aircraft's object: orvane-sim reads no further");
         idxLines_.emplace_back(static_cast<unsigned>(m_.indices.size()), l.number);
-        for (int i = 1; i <= take && i < l.count; ++i) {
+        for (int i = 1; i <= take; ++i) {
             long long n = 0;
-            if (!readCount(l.words[i], &n) || n > 0xFFFFFFFELL) {
+            if (!readCount(l.word(i), &n) || n > 0xFFFFFFFELL) {
                 if (!badIndexWord_) {
                     badIndexWord_ = true;
-                    find(l.number, std::string(l.words[0]) + ": " + quoted(l.words[i]) +
+                    find(l.number, std::string(l.word(0)) + ": " + quoted(l.word(i)) +
                                        " is no index: indices are whole numbers from 0, counting the VT lines");
                 }
                 n = 0xFFFFFFFFLL;
@@ -301,7 +317,7 @@ private:
         return true;
     }
 
-    bool tris(const ObjLine& l) {
+    bool tris(ObjLine& l) {
         if (!budget(l.number)) return false;
         long long offset = 0, count = 0;
         if (!readCount(l.word(1), &offset) || !readCount(l.word(2), &count)) {
@@ -323,7 +339,7 @@ private:
         return true;
     }
 
-    bool begin(const ObjLine& l) {
+    bool begin(ObjLine& l) {
         if (static_cast<int>(blocks_.size()) >= kMaxDepth)
             return fail(l.number, "ANIM_begin nested " + formatInteger(kMaxDepth + 1) + " deep; orvane-sim follows " +
                                       formatInteger(kMaxDepth) + " (real objects nest about 6)");
@@ -331,7 +347,7 @@ private:
         return true;
     }
 
-    bool end(const ObjLine& l) {
+    bool end(ObjLine& l) {
         if (blocks_.empty()) {
             find(l.number, "ANIM_end without an ANIM_begin before it: remove it, or add the ANIM_begin its block "
                            "lacks");
@@ -342,7 +358,7 @@ private:
         return true;
     }
 
-    bool twoValue(const ObjLine& l, Step::Kind kind) {
+    bool twoValue(ObjLine& l, Step::Kind kind) {
         if (!budget(l.number)) return false;
         outsideBlock(l);
         Step s;
@@ -373,7 +389,7 @@ private:
         return true;
     }
 
-    bool hideShow(const ObjLine& l, Step::Kind kind) {
+    bool hideShow(ObjLine& l, Step::Kind kind) {
         if (!budget(l.number)) return false;
         outsideBlock(l);
         Step s;
@@ -389,7 +405,7 @@ private:
         return true;
     }
 
-    bool tableBegin(const ObjLine& l, Step::Kind kind) {
+    bool tableBegin(ObjLine& l, Step::Kind kind) {
         if (!budget(l.number)) return false;
         outsideBlock(l);
         Step s;
@@ -409,7 +425,7 @@ private:
         return true;
     }
 
-    bool tableKey(const ObjLine& l, Step::Kind kind) {
+    bool tableKey(ObjLine& l, Step::Kind kind) {
         if (!budget(l.number)) return false;
         const char* name = kind == Step::Rotate ? "ANIM_rotate_key" : "ANIM_trans_key";
         if (!table_.open || table_.kind != kind) {
@@ -429,9 +445,9 @@ private:
         return true;
     }
 
-    bool tableEnd(const ObjLine& l, Step::Kind kind) {
+    bool tableEnd(ObjLine& l, Step::Kind kind) {
         if (!table_.open || table_.kind != kind) {
-            find(l.number, std::string(l.words[0]) + " without its " +
+            find(l.number, std::string(l.word(0)) + " without its " +
                                (kind == Step::Rotate ? "ANIM_rotate_begin" : "ANIM_trans_begin") + ": remove it");
             return true;
         }
@@ -439,7 +455,7 @@ private:
         return true;
     }
 
-    bool loop(const ObjLine& l) {
+    bool loop(ObjLine& l) {
         double v[1];
         int got = 0, next = 0;
         if (!numbers(l, v, 1, &got, &next)) return false;
@@ -525,6 +541,8 @@ private:
     }
 
     const std::string& file_;
+    const char* end_ = nullptr;
+    std::size_t bytes_ = 0;
     ObjRead& out_;
     ObjModel& m_;
     int current_ = 0;
