@@ -31,6 +31,8 @@ constexpr double kLeastWidth = 880;  // the legend's
 constexpr double kCharWidth = 6.6;   // an estimate for the 12 px text
 // A triangle the view sees edge-on covers less than this (square pixels).
 constexpr double kEdgeOnArea = 0.5;
+// More triangles than this in a cell are drawn as the pixels they cover.
+constexpr std::size_t kMeshLimit = 1500;
 
 const char kMoving[] = "#2f6fd0";
 const char kMovingEdge[] = "#24569f";
@@ -57,22 +59,84 @@ std::vector<Point> hullOf(const std::vector<Triangle>& triangles, const View& vi
     return convexHull(points);
 }
 
+// The longest side of a triangle, which stands for it seen edge-on.
+std::pair<Point, Point> longestSide(const Point& a, const Point& b, const Point& c) {
+    const double ab = std::hypot(b.x - a.x, b.y - a.y), bc = std::hypot(c.x - b.x, c.y - b.y), ca = std::hypot(a.x - c.x, a.y - c.y);
+    if (ab >= bc && ab >= ca) return {a, b};
+    return bc >= ca ? std::make_pair(b, c) : std::make_pair(c, a);
+}
+
+// The cell's pixels the triangles cover (a pixel whose centre a triangle
+// holds, and every pixel along an edge-on one), as runs of a row.
+std::string coverage(const std::vector<Triangle>& list, const View& view, const Frame& frame) {
+    const int width = static_cast<int>(frame.width), height = static_cast<int>(frame.height);
+    std::vector<unsigned char> covered(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    auto mark = [&](double x, double y) {
+        const int px = static_cast<int>(std::floor(x - frame.left)), py = static_cast<int>(std::floor(y - frame.top));
+        if (px >= 0 && py >= 0 && px < width && py < height) covered[static_cast<std::size_t>(py) * width + px] = 1;
+    };
+    for (const Triangle& t : list) {
+        Point a = frame.page(view, t.v[0]), b = frame.page(view, t.v[1]), c = frame.page(view, t.v[2]);
+        const double twice = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+        if (std::fabs(twice) / 2 < kEdgeOnArea) {
+            const auto side = longestSide(a, b, c);
+            const double length = std::hypot(side.second.x - side.first.x, side.second.y - side.first.y);
+            const int steps = static_cast<int>(std::min(length * 2, 4.0 * (width + height))) + 1;
+            // Two pixels wide, as a line is drawn.
+            for (int i = 0; i <= steps; ++i) {
+                const double x = side.first.x + (side.second.x - side.first.x) * i / steps,
+                             y = side.first.y + (side.second.y - side.first.y) * i / steps;
+                mark(x - 0.5, y - 0.5);
+                mark(x + 0.5, y - 0.5);
+                mark(x - 0.5, y + 0.5);
+                mark(x + 0.5, y + 0.5);
+            }
+            continue;
+        }
+        if (twice < 0) std::swap(b, c);
+        const double left = std::max(std::min({a.x, b.x, c.x}), frame.left), right = std::min(std::max({a.x, b.x, c.x}), frame.left + width);
+        const double top = std::max(std::min({a.y, b.y, c.y}), frame.top), bottom = std::min(std::max({a.y, b.y, c.y}), frame.top + height);
+        for (double y = std::floor(top - frame.top) + 0.5 + frame.top; y < bottom; y += 1)
+            for (double x = std::floor(left - frame.left) + 0.5 + frame.left; x < right; x += 1) {
+                const double e1 = (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+                const double e2 = (c.x - b.x) * (y - b.y) - (c.y - b.y) * (x - b.x);
+                const double e3 = (a.x - c.x) * (y - c.y) - (a.y - c.y) * (x - c.x);
+                if (e1 >= 0 && e2 >= 0 && e3 >= 0) mark(x, y);
+            }
+    }
+    std::string d;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width;) {
+            if (!covered[static_cast<std::size_t>(y) * width + x]) {
+                ++x;
+                continue;
+            }
+            int run = 0;
+            while (x + run < width && covered[static_cast<std::size_t>(y) * width + x + run]) ++run;
+            d += "M" + num(frame.left + x) + " " + num(frame.top + y) + "h" + formatInteger(run) + "v1h-" + formatInteger(run) + "z";
+            x += run;
+        }
+    }
+    if (d.empty()) return "";
+    return "<path class=\"moving covered\" d=\"" + d + "\" fill=\"" + kMoving + "\"/>\n";
+}
+
 // The triangles filled, all wound the same way on the page so that the
 // two faces of a panel never cancel out; those the view sees edge-on (a
 // thin panel from its side) as lines, so that the part still shows there.
+// A part of more triangles than a cell can show apart is drawn as the
+// pixels it covers instead, a run a row: its file stays the size of the
+// cell, whatever the part's.
 std::string triangles(const std::vector<Triangle>& list, const View& view, const Frame& frame) {
+    if (list.size() > kMeshLimit) return coverage(list, view, frame);
     std::string faces, edges;
     for (const Triangle& t : list) {
         Point a = frame.page(view, t.v[0]), b = frame.page(view, t.v[1]), c = frame.page(view, t.v[2]);
         const double twice = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
         if (std::fabs(twice) / 2 < kEdgeOnArea) {
-            // The longest side stands for the triangle.
-            const double ab = std::hypot(b.x - a.x, b.y - a.y), bc = std::hypot(c.x - b.x, c.y - b.y),
-                         ca = std::hypot(a.x - c.x, a.y - c.y);
-            const Point& p = ab >= bc && ab >= ca ? a : bc >= ca ? b : c;
-            const Point& q = ab >= bc && ab >= ca ? b : bc >= ca ? c : a;
-            if (std::hypot(q.x - p.x, q.y - p.y) < 0.5) continue;
-            edges += "M" + num(p.x) + " " + num(p.y) + "L" + num(q.x) + " " + num(q.y);
+            const auto side = longestSide(a, b, c);
+            if (std::hypot(side.second.x - side.first.x, side.second.y - side.first.y) < 0.5) continue;
+            edges += "M" + num(side.first.x) + " " + num(side.first.y) + "L" + num(side.second.x) + " " + num(side.second.y);
             continue;
         }
         if (twice < 0) std::swap(b, c);

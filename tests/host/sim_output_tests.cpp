@@ -571,50 +571,92 @@ const std::string kBoth = std::string("--obj ") + ORVANE_RAMP_OBJ + " --obj " + 
 
 }  // namespace
 
+// README's ramp plate, 2.4 m wide, 3 m long and 0.1 m thick, hinged as its
+// guide writes it, in `across` x `along` quads a side: a ramp of more
+// triangles than a sheet's cell draws apart.
+std::string fineRamp(int across, int along) {
+    std::string vt, idx, out = "I\n800\nOBJ\n\n";
+    int vertices = 0, indices = 0;
+    const double rise = 25 * std::acos(-1.0) / 180;
+    for (int side = 0; side < 2; ++side)
+        for (int l = 0; l <= along; ++l)
+            for (int k = 0; k <= across; ++k) {
+                const double s = 3.0 * l / along;
+                vt += "VT " + std::to_string(-1.2 + 2.4 * k / across) + " " +
+                      std::to_string(1.2 + s * std::sin(rise) - side * 0.1 * std::cos(rise)) + " " +
+                      std::to_string(7.5 + s * std::cos(rise) + side * 0.1 * std::sin(rise)) + " 0 1 0 0 0\n";
+                ++vertices;
+            }
+    for (int side = 0; side < 2; ++side)
+        for (int l = 0; l < along; ++l)
+            for (int k = 0; k < across; ++k) {
+                const int a = side * (along + 1) * (across + 1) + l * (across + 1) + k, b = a + 1, c = a + across + 1, d = c + 1;
+                for (int i : {a, b, c, b, d, c}) idx += "IDX " + std::to_string(i) + "\n";
+                indices += 6;
+            }
+    return out + "POINT_COUNTS " + std::to_string(vertices) + " 0 0 " + std::to_string(indices) + "\n" + vt + idx +
+           "ANIM_begin\n"
+           "ANIM_trans   0 1.2 7.5      0 1.2 7.5     0 0   none\n"
+           "ANIM_rotate  1 0 0   0 40   0 99   kestrine/doors/ramp_door_transit\n"
+           "ANIM_trans   0 -1.2 -7.5    0 -1.2 -7.5   0 0   none\n"
+           "TRIS 0 " + std::to_string(indices) + "\nANIM_end\n";
+}
+
 // README's ramp, as rsvg-convert renders its sheet: closed, half-way (50,
 // 20.2 degrees) and open (99, 40 degrees) its pixels are where the fixture's
 // geometry puts them, turned about the hinge 1.2 m up and 7.5 m aft. The
-// ramp reaches 3 m aft from the hinge, rising 25 degrees when closed.
+// ramp reaches 3 m aft from the hinge, rising 25 degrees when closed. Its
+// 120 triangles are drawn as triangles; the same ramp in 6400 as the
+// pixels they cover, in a sheet still of the cells' size.
 TEST_F(SimOutputTest, TheRampsSheetShowsItClosedHalfWayAndOpenWhereItsGeometryPutsIt) {
-    const Outcome r = run(kOpenAndClose, kBoth + " --pictures {dir}/pictures");
-    ASSERT_EQ(r.status, 0) << r.err << r.out;
-    const std::string svg = readFile(dir / "pictures/ramp_door.svg");
-    Picture picture;
-    ASSERT_TRUE(render(dir / "pictures/ramp_door.svg", &picture));
-    const double pi = std::acos(-1.0);
-    const double slopes[3] = {25.0, 25.0 - 40.0 * 50 / 99, 25.0 - 40.0};  // degrees above the horizontal
-    for (int m = 0; m < 3; ++m) {
-        SCOPED_TRACE("moment " + std::to_string(m));
-        // Side view (x on the page is -z): the middle of the ramp, 1.5 m from the hinge.
-        const Cell side = cellOf(svg, "side", m);
-        ASSERT_GT(side.scale, 0);
-        const double a = slopes[m] * pi / 180;
-        EXPECT_TRUE(blueAt(picture, side.pixel(-(7.5 + 1.5 * std::cos(a)), 1.2 + 1.5 * std::sin(a)), 2));
-        // and not where it is at another moment
-        for (int other = 0; other < 3; ++other) {
-            if (other == m) continue;
-            const double b = slopes[other] * pi / 180;
-            EXPECT_FALSE(blueAt(picture, side.pixel(-(7.5 + 2.5 * std::cos(b)), 1.2 + 2.5 * std::sin(b)), 1)) << other;
+    writeFile(dir / "fine-ramp.obj", fineRamp(80, 20));
+    for (const std::string& ramp : {std::string(ORVANE_RAMP_OBJ), (dir / "fine-ramp.obj").string()}) {
+        SCOPED_TRACE(ramp);
+        const Outcome r = run(kOpenAndClose, "--obj " + ramp + " --obj " + ORVANE_OBJ_FIXTURES + "/sliding.obj --pictures {dir}/pictures");
+        ASSERT_EQ(r.status, 0) << r.err << r.out;
+        const std::string svg = readFile(dir / "pictures/ramp_door.svg");
+        const bool fine = ramp != ORVANE_RAMP_OBJ;
+        EXPECT_EQ(svg.find("class=\"moving covered\"") != std::string::npos, fine);
+        if (fine) {
+            EXPECT_LT(svg.size(), 60000u);
         }
-        // Front view (x on the page is -x): the ramp spans y from the hinge to
-        // its aft edge, 3 m along its slope.
-        const Cell front = cellOf(svg, "front", m);
-        const double edge = 1.2 + 3 * std::sin(a);
-        const double low = std::min(1.2, edge), high = std::max(1.2, edge);
-        for (const double y : {0.6, 0.9, 1.35, 1.8, 2.3}) {
-            SCOPED_TRACE("y " + std::to_string(y));
-            if (y > low + 0.08 && y < high - 0.08) {
-                EXPECT_TRUE(blueAt(picture, front.pixel(0.5, y), 2));
+        Picture picture;
+        ASSERT_TRUE(render(dir / "pictures/ramp_door.svg", &picture));
+        const double pi = std::acos(-1.0);
+        const double slopes[3] = {25.0, 25.0 - 40.0 * 50 / 99, 25.0 - 40.0};  // degrees above the horizontal
+        for (int m = 0; m < 3; ++m) {
+            SCOPED_TRACE("moment " + std::to_string(m));
+            // Side view (x on the page is -z): the middle of the ramp, 1.5 m from the hinge.
+            const Cell side = cellOf(svg, "side", m);
+            ASSERT_GT(side.scale, 0);
+            const double a = slopes[m] * pi / 180;
+            EXPECT_TRUE(blueAt(picture, side.pixel(-(7.5 + 1.5 * std::cos(a)), 1.2 + 1.5 * std::sin(a)), 2));
+            // and not where it is at another moment
+            for (int other = 0; other < 3; ++other) {
+                if (other == m) continue;
+                const double b = slopes[other] * pi / 180;
+                EXPECT_FALSE(blueAt(picture, side.pixel(-(7.5 + 2.5 * std::cos(b)), 1.2 + 2.5 * std::sin(b)), 1)) << other;
             }
-            if (y < low - 0.08 || y > high + 0.08) {
-                EXPECT_FALSE(blueAt(picture, front.pixel(0.5, y)));
+            // Front view (x on the page is -x): the ramp spans y from the hinge to
+            // its aft edge, 3 m along its slope.
+            const Cell front = cellOf(svg, "front", m);
+            const double edge = 1.2 + 3 * std::sin(a);
+            const double low = std::min(1.2, edge), high = std::max(1.2, edge);
+            for (const double y : {0.6, 0.9, 1.35, 1.8, 2.3}) {
+                SCOPED_TRACE("y " + std::to_string(y));
+                if (y > low + 0.08 && y < high - 0.08) {
+                    EXPECT_TRUE(blueAt(picture, front.pixel(0.5, y), 2));
+                }
+                if (y < low - 0.08 || y > high + 0.08) {
+                    EXPECT_FALSE(blueAt(picture, front.pixel(0.5, y)));
+                }
             }
         }
+        // The closed position stays outlined, and the hinge is drawn.
+        EXPECT_EQ(occurrences(svg, "class=\"closed\""), 9u);
+        EXPECT_EQ(occurrences(svg, "class=\"hinge\""), 9u);
+        EXPECT_EQ(svg.find(std::string("<!-- made by orvane-sim")), 0u);
     }
-    // The closed position stays outlined, and the hinge is drawn.
-    EXPECT_EQ(occurrences(svg, "class=\"closed\""), 9u);
-    EXPECT_EQ(occurrences(svg, "class=\"hinge\""), 9u);
-    EXPECT_EQ(svg.find(std::string("<!-- made by orvane-sim")), 0u);
 }
 
 // Door 1 slides 1.1 m aft: in the side view its middle is where the
