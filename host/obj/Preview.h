@@ -5,7 +5,8 @@
 // and the pictures: a sheet a door and the viewer.
 //
 // Each mistake is one line of the transcript, "animation: FILE:LINE: what
-// is wrong; what to write instead", and counts as an animation problem.
+// is wrong; what to write instead", and counts as a problem in the objects,
+// as does an object that cannot be read.
 #ifndef ORVANE_OBJ_PREVIEW_H
 #define ORVANE_OBJ_PREVIEW_H
 

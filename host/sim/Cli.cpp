@@ -24,9 +24,9 @@ const char kUsageHead[] =
 
 const char kUsageTail[] =
     "A flag wins over the same setting in the scenario (--fps over fps, --ini over ini).\n"
-    "Exit status: 0 all expectations met, 1 one failed, a fault or an animation\n"
-    "problem in the objects, 2 the scenario could not be read, an option was wrong,\n"
-    "an output file cannot be written or the plug-in was not loaded.\n"
+    "Exit status: 0 all expectations met, 1 one failed, a fault or a problem in\n"
+    "the objects, 2 the scenario could not be read, an option was wrong, an output\n"
+    "file cannot be written or the plug-in was not loaded.\n"
     "\n"
     "Scenario commands:\n";
 

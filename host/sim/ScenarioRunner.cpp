@@ -145,7 +145,7 @@ int ScenarioRunner::run(const std::vector<Command>& commands) {
     say("result: " + formatInteger(passed_) + " expectation" + (passed_ == 1 ? "" : "s") + " met, " +
         formatInteger(failed_) + " failed, " + formatInteger(unexpected) + " unexpected fault" +
         (unexpected == 1 ? "" : "s") +
-        (preview_.active() ? ", " + formatInteger(problems) + " animation problem" + (problems == 1 ? "" : "s") : ""));
+        (preview_.active() ? ", " + formatInteger(problems) + (problems == 1 ? " problem" : " problems") + " in the objects" : ""));
     return (failed_ == 0 && unexpected == 0 && problems == 0) ? 0 : 1;
 }
 
