@@ -714,3 +714,30 @@ TEST_F(SimOutputTest, APictureInTheWayThatOrvaneSimDidNotWriteStopsTheRunBeforeI
     EXPECT_NE(r.err.find("--pictures draws the aircraft's objects, and there are none"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(dir / "none"));
 }
+
+// A door's part inside a block keyed on another dataref moves with that
+// dataref as orvane-sim holds it at each picture line: here door 1's
+// panel rides 5 m up once the scenario arms the bombs.
+TEST_F(SimOutputTest, ADoorsSheetAtAPictureReadsTheOtherDatarefsAsTheyAreThen) {
+    std::string object = readFile(std::string(ORVANE_OBJ_FIXTURES) + "/sliding.obj");
+    object = replaceAll(object, "ANIM_begin\nANIM_trans 0 0 0   0 0 1.1",
+                        "ANIM_begin\nANIM_trans 0 0 0   0 5 0   0 1   sim/cockpit/weapons/bombs_armed\n"
+                        "ANIM_trans 0 0 0   0 0 1.1");
+    writeFile(dir / "riding.obj", object);
+    const Outcome r = run("start\nenable\npicture before\nset sim/cockpit/weapons/bombs_armed 1\npicture armed\nstop\n",
+                          "--obj {dir}/riding.obj --pictures {dir}/pictures");
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_NE(r.out.find("sheet " + (dir / "pictures").string() + "/door1.svg: door 1 at 0 and 0"), std::string::npos) << r.out;
+    const std::string svg = readFile(dir / "pictures/door1.svg");
+    EXPECT_NE(svg.find(">before: 0.000 s</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">armed: 0.000 s</text>"), std::string::npos);
+    Picture picture;
+    ASSERT_TRUE(render(dir / "pictures/door1.svg", &picture));
+    // The closed door's middle, z 2.5 and y 1.5; 5 m up once armed.
+    for (int m = 0; m < 2; ++m) {
+        SCOPED_TRACE("moment " + std::to_string(m));
+        const Cell side = cellOf(svg, "side", m);
+        EXPECT_EQ(blueAt(picture, side.pixel(-2.5, 1.5), 2), m == 0);
+        EXPECT_EQ(blueAt(picture, side.pixel(-2.5, 6.5), 2), m == 1);
+    }
+}
