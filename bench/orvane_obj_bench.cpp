@@ -15,13 +15,13 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "Animation.h"
 #include "DoorMotion.h"
 #include "DoorSheet.h"
+#include "FastestReporter.h"
 #include "Files.h"
 #include "ObjLines.h"
 #include "ObjReader.h"
@@ -165,39 +165,20 @@ void Sheet(benchmark::State& state) {
     state.counters["sheet_bytes"] = static_cast<double>(gSheetBytes);
 }
 
-double Fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
-
-// Keeps each benchmark's fastest time and prints the ratio against its target.
-class RatioReporter : public benchmark::ConsoleReporter {
+// Prints the ratio against its target, and the sheet's size.
+class RatioReporter : public orvane_bench::FastestReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            const bool fastest = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
-            if (run.run_type == Run::RT_Aggregate && !fastest) continue;
-            const std::string name = run.run_name.function_name;
-            if (!fastest && fromMin_[name]) continue;
-            seconds_[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            fromMin_[name] = fastest;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
     void Print(std::size_t objectBytes) const {
-        if (seconds_.count("obj/read_and_evaluate") && seconds_.count("obj/tokens")) {
-            const double a = seconds_.at("obj/read_and_evaluate"), b = seconds_.at("obj/tokens");
+        if (Has("obj/read_and_evaluate") && Has("obj/tokens")) {
+            const double a = Seconds("obj/read_and_evaluate"), b = Seconds("obj/tokens");
             std::printf("\n%-44s %9.3f ms vs tokens alone %9.3f ms = %5.2f x  (target <= %.1f x: %s)\n",
                         "read and evaluated at 100 moments", a * 1e3, b * 1e3, a / b, kTarget,
                         a / b <= kTarget ? "met" : "missed");
         }
-        if (seconds_.count("obj/sheet"))
-            std::printf("%-44s %9.3f ms, %zu bytes (the object: %zu bytes)\n", "the ramp's sheet",
-                        seconds_.at("obj/sheet") * 1e3, gSheetBytes, objectBytes);
+        if (Has("obj/sheet"))
+            std::printf("%-44s %9.3f ms, %zu bytes (the object: %zu bytes)\n", "the ramp's sheet", Seconds("obj/sheet") * 1e3,
+                        gSheetBytes, objectBytes);
     }
-
-private:
-    std::map<std::string, double> seconds_;
-    std::map<std::string, bool> fromMin_;
 };
 
 }  // namespace
@@ -215,7 +196,7 @@ int main(int argc, char** argv) {
     for (auto* b : {benchmark::RegisterBenchmark("obj/tokens", Tokens)->Unit(ms),
                     benchmark::RegisterBenchmark("obj/read_and_evaluate", ReadAndEvaluate)->Unit(ms),
                     benchmark::RegisterBenchmark("obj/sheet", Sheet)->Unit(ms)})
-        b->ComputeStatistics("min", Fastest);
+        b->ComputeStatistics("min", orvane_bench::Fastest);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.Print(object.size());

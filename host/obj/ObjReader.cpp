@@ -358,12 +358,18 @@ private:
         return true;
     }
 
-    bool twoValue(ObjLine& l, Step::Kind kind) {
+    // An animation command's step, of the kind and line; false past the budget.
+    bool newStep(ObjLine& l, Step::Kind kind, Step* s) {
         if (!budget(l.number)) return false;
         outsideBlock(l);
+        s->kind = kind;
+        s->line = l.number;
+        return true;
+    }
+
+    bool twoValue(ObjLine& l, Step::Kind kind) {
         Step s;
-        s.kind = kind;
-        s.line = l.number;
+        if (!newStep(l, kind, &s)) return false;
         double v[8];
         int got = 0, next = 0;
         const int wanted = kind == Step::Rotate ? 7 : 8;
@@ -390,11 +396,8 @@ private:
     }
 
     bool hideShow(ObjLine& l, Step::Kind kind) {
-        if (!budget(l.number)) return false;
-        outsideBlock(l);
         Step s;
-        s.kind = kind;
-        s.line = l.number;
+        if (!newStep(l, kind, &s)) return false;
         double v[2];
         int got = 0, next = 0;
         if (!numbers(l, v, 2, &got, &next)) return false;
@@ -406,11 +409,8 @@ private:
     }
 
     bool tableBegin(ObjLine& l, Step::Kind kind) {
-        if (!budget(l.number)) return false;
-        outsideBlock(l);
         Step s;
-        s.kind = kind;
-        s.line = l.number;
+        if (!newStep(l, kind, &s)) return false;
         s.table = true;
         int next = 1;
         if (kind == Step::Rotate) {

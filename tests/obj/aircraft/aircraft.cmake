@@ -12,9 +12,10 @@ cmake_minimum_required(VERSION 3.20)
 #   Aircraft/Kestrine/objects/own.obj                 keyed on X-Plane's datarefs, turned about
 #   Aircraft/Kestrine/plugins/Orvane/<platform>_x64/Orvane.xpl, Orvane.ini
 #
-# What it printed and how it exited, the folder's files after the run
-# (orvane-sim adds and removes none there), and the pictures it wrote must
-# equal EXPECTED; the same file serves Linux and, under wine, Windows.
+# What it printed and how it exited, and the files after the run (the
+# simulator folder's, which orvane-sim neither adds to nor removes from, and
+# the pictures it wrote) must equal EXPECTED; the same file serves Linux
+# and, under wine, Windows.
 #   cmake -DWINE= -DSIM= -DPLATFORM=lin|win -DORVANE= -DSCENARIO= -DWORK= -DOUTPUT= -DEXPECTED= -P ...
 file(REMOVE_RECURSE ${WORK})
 set(_folder ${WORK}/X-Plane)
@@ -49,23 +50,5 @@ file(COPY_FILE ${_fixtures}/aircraft-own.obj ${_aircraft}/objects/own.obj)
 file(COPY_FILE ${ORVANE} ${_aircraft}/plugins/Orvane/${PLATFORM}_x64/Orvane.xpl)
 file(COPY_FILE ${_here}/Orvane.ini ${_aircraft}/plugins/Orvane/Orvane.ini)
 
-get_filename_component(_dir ${OUTPUT} DIRECTORY)
-file(MAKE_DIRECTORY ${_dir})
-separate_arguments(_wrapper UNIX_COMMAND "$ENV{ORVANE_SCENARIO_WRAPPER}")
-execute_process(COMMAND ${_wrapper} ${WINE} ${SIM} --sim-folder X-Plane --aircraft Kestrine --pictures pictures --timeline
-                        ${SCENARIO}
-                WORKING_DIRECTORY ${WORK}
-                OUTPUT_VARIABLE _stdout
-                ERROR_VARIABLE _stderr
-                RESULT_VARIABLE _status)
-set(_text "${_stdout}-- exit status ${_status}\n-- the files after the run:\n")
-file(GLOB_RECURSE _files LIST_DIRECTORIES false RELATIVE ${WORK} ${WORK}/*)
-list(SORT _files)
-foreach(_file ${_files})
-    string(REPLACE "${PLATFORM}_x64/" "<platform>_x64/" _file "${_file}")
-    string(APPEND _text "${_file}\n")
-endforeach()
-file(WRITE ${OUTPUT} "${_text}")
-file(REMOVE_RECURSE ${WORK})
-include(${_here}/../../scenarios/expected_output.cmake)
-orvane_expect_output(${OUTPUT} ${EXPECTED} ON "${_stderr}")
+include(${_here}/../../scenarios/folder_run.cmake)
+orvane_play_in_folder(${WORK} --sim-folder X-Plane --aircraft Kestrine --pictures pictures --timeline ${SCENARIO})

@@ -31,24 +31,6 @@ file(WRITE ${_plugins}/companion/scripts/sounds/ramp.wav "RIFF\n")
 file(WRITE ${_plugins}/MacOnly/mac_x64/MacOnly.xpl "a Mac plug-in\n")
 file(COPY_FILE ${LEAKY} ${WORK}/Resources/plugins/Leaky/${PLATFORM}.xpl)
 
-get_filename_component(_dir ${OUTPUT} DIRECTORY)
-file(MAKE_DIRECTORY ${_dir})
 get_filename_component(_scenario_dir ${SCENARIO} DIRECTORY)
-separate_arguments(_wrapper UNIX_COMMAND "$ENV{ORVANE_SCENARIO_WRAPPER}")
-execute_process(COMMAND ${_wrapper} ${WINE} ${SIM} --sim-folder ${WORK} --aircraft Kestrine --timeline ${SCENARIO}
-                WORKING_DIRECTORY ${_scenario_dir}
-                OUTPUT_VARIABLE _stdout
-                ERROR_VARIABLE _stderr
-                RESULT_VARIABLE _status)
-set(_text "${_stdout}-- exit status ${_status}\n-- the folder after the run:\n")
-file(GLOB_RECURSE _files LIST_DIRECTORIES false RELATIVE ${WORK} ${WORK}/*)
-list(SORT _files)
-foreach(_file ${_files})
-    string(REPLACE "${PLATFORM}_x64/" "<platform>_x64/" _file "${_file}")
-    string(REPLACE "/${PLATFORM}.xpl" "/<platform>.xpl" _file "${_file}")
-    string(APPEND _text "${_file}\n")
-endforeach()
-file(WRITE ${OUTPUT} "${_text}")
-file(REMOVE_RECURSE ${WORK})
-include(${_here}/../expected_output.cmake)
-orvane_expect_output(${OUTPUT} ${EXPECTED} ON "${_stderr}")
+include(${_here}/../folder_run.cmake)
+orvane_play_in_folder(${_scenario_dir} --sim-folder ${WORK} --aircraft Kestrine --timeline ${SCENARIO})
