@@ -25,7 +25,7 @@ public:
 
     // The i-th word (from 0), empty past the last.
     std::string_view word(int i) {
-        split(i + 1);
+        if (seen_ <= i && at_ < stop_) split(i + 1);
         return i < count_ ? words_[i] : std::string_view();
     }
     // How many words the line has.

@@ -138,6 +138,7 @@ private:
     // The numbers at the start of a line's arguments, up to the first word
     // that is none, which is the dataref. false for a number no object may hold.
     bool numbers(ObjLine& l, double* values, int wanted, int* got, int* next) {
+        l.word(wanted + 1);  // the numbers' words and the dataref's, split at once
         *got = 0;
         int i = 1;
         for (; *got < wanted; ++i) {
