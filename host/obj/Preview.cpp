@@ -96,8 +96,8 @@ bool Preview::start(const std::vector<ObjectSource>& sources, const std::string&
     if (!active_) return true;
     folder_ = picturesFolder;
     if (sources.empty()) {
-        *error = "--pictures draws the aircraft's objects, and there are none: name one with --obj FILE or an object "
-                 "line in the scenario, or give --sim-folder and --aircraft with an .acf that attaches some";
+        *error = "--pictures draws the aircraft's objects, and there are none: name one with --obj FILE, or give "
+                 "--sim-folder and --aircraft with an .acf that attaches some";
         return false;
     }
     doors_.assign(static_cast<std::size_t>(orvane_sim::doorCount()), 0);

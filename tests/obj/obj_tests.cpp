@@ -383,8 +383,8 @@ TEST(ObjReader, ATruncatedObjectIsReadAsFarAsItGoesWithWhatItLacks) {
 
 // ---------------------------------------------------------------- README's guide
 
-TEST(ObjReader, ReadmesRampIsTheExamplesObjectLineForLine) {
-    // The guide's block in README, fenced without a language, is in examples/ramp.obj as written.
+TEST(ObjReader, ReadmesGuideIsInTheFixturesLineForLine) {
+    // The guide's ramp in README, fenced without a language, is examples/ramp.obj's as written.
     const std::string readme = readFile(ORVANE_README);
     const std::size_t at = readme.find("```\nANIM_begin\nANIM_trans   0 1.2 7.5");
     ASSERT_NE(at, std::string::npos);
@@ -397,6 +397,18 @@ TEST(ObjReader, ReadmesRampIsTheExamplesObjectLineForLine) {
     ASSERT_EQ(r.model.draws.size(), 2u);
     EXPECT_EQ(r.model.draws[1].offset, 1200u);
     EXPECT_EQ(r.model.draws[1].count, 360u);
+
+    // Its sliding door and its door in two stages are fixtures too.
+    const std::string slide = "ANIM_trans 0 0 0   0 0 1.1   0 99   kestrine/doors/door1_transit";
+    EXPECT_NE(readme.find("`" + slide + "`"), std::string::npos);
+    EXPECT_NE(readFile(ORVANE_OBJ_FIXTURES "/sliding.obj").find(slide + "\n"), std::string::npos);
+    const std::size_t keys = readme.find("  ```\n  ANIM_rotate_begin");
+    ASSERT_NE(keys, std::string::npos);
+    std::string table;
+    for (std::size_t at = readme.find('\n', keys) + 1; readme.compare(at, 5, "  ```") != 0; at = readme.find('\n', at) + 1)
+        table += readme.substr(at + 2, readme.find('\n', at) + 1 - at - 2);
+    EXPECT_EQ(table.substr(0, 17), "ANIM_rotate_begin");
+    EXPECT_NE(readFile(ORVANE_OBJ_FIXTURES "/two-stage.obj").find(table), std::string::npos) << table;
 }
 
 // ---------------------------------------------------------------- The .acf
