@@ -4,11 +4,11 @@
 #include <cmath>
 #include <utility>
 
-#include "Chart.h"
 #include "DoorMotion.h"
-#include "Doors.h"
+#include "DoorTable.h"
 #include "Format.h"
 #include "Views.h"
+#include "XmlText.h"
 
 namespace orvane_obj {
 
@@ -18,7 +18,6 @@ namespace {
 
 using orvane_host::formatDecimal;
 using orvane_host::formatInteger;
-using orvane_sim::xmlText;
 
 // Layout, in pixels.
 constexpr double kCellWidth = 300;
@@ -186,12 +185,12 @@ std::string renderDoorSheet(const ObjectSet& objects, int door, const std::vecto
     const double columns = static_cast<double>(moments.size());
     const double width = std::max(kLeft + columns * (kCellWidth + kGap) + kGap, kLeastWidth);
     const double height = kTop + kViewCount * (kCellHeight + kGap) + kLegend;
-    std::string svg = std::string(kPictureMark) + ": the sheet of " + orvane_sim::doorLabel(door) + " -->\n";
+    std::string svg = std::string(kPictureMark) + ": the sheet of " + Orvane_DoorTable[door].Label + " -->\n";
     svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + num(width) + "\" height=\"" + num(height) +
            "\" viewBox=\"0 0 " + num(width) + " " + num(height) +
            "\" font-family=\"DejaVu Sans, Verdana, sans-serif\" font-size=\"12\">\n";
     svg += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
-    std::string title = std::string(orvane_sim::doorLabel(door)) + ", keyed on " + orvane_sim::doorDataRef(door);
+    std::string title = std::string(Orvane_DoorTable[door].Label) + ", keyed on " + Orvane_DoorTable[door].DataRef;
     title[0] = static_cast<char>(title[0] - 'a' + 'A');
     svg += text(kLeft, 26, "font-size=\"17\" font-weight=\"bold\"", title);
     // The objects' names, as many as the line holds.

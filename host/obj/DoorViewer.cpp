@@ -3,7 +3,7 @@
 #include <map>
 
 #include "DoorMotion.h"
-#include "Doors.h"
+#include "DoorTable.h"
 #include "Format.h"
 #include "Views.h"
 
@@ -90,8 +90,8 @@ std::string doorData(const ObjectSet& objects, int door, const std::vector<Momen
     Frame views[kViewCount];
     frameDoor(objects, door, distinct, kCellWidth, kCellHeight, views);
 
-    std::string out = "{\"name\":" + json(orvane_sim::doorName(door)) + ",\"label\":" + json(orvane_sim::doorLabel(door)) +
-                      ",\"dataref\":" + json(orvane_sim::doorDataRef(door)) + ",\"values\":[";
+    std::string out = "{\"name\":" + json(Orvane_DoorTable[door].Word) + ",\"label\":" + json(Orvane_DoorTable[door].Label) +
+                      ",\"dataref\":" + json(Orvane_DoorTable[door].DataRef) + ",\"values\":[";
     for (std::size_t i = 0; i < frames.size(); ++i)
         out += (i ? "," : "") + std::to_string(frames[i].doors[static_cast<std::size_t>(door)]);
     out += "],\"frames\":[";

@@ -6,7 +6,6 @@
 
 #include "DoorMotion.h"
 #include "DoorTable.h"
-#include "Doors.h"
 #include "Format.h"
 #include "NearestName.h"
 
@@ -120,7 +119,7 @@ public:
 
 private:
     void find(int line, const std::string& text) { out_.push_back(Finding{o_.name, line, text}); }
-    const char* dataRefOf(int door) const { return orvane_sim::doorDataRef(door); }
+    const char* dataRefOf(int door) const { return Orvane_DoorTable[door].DataRef; }
 
     void anyDataRef(const Step& s) {
         if (s.kind == Step::Rotate && s.axis[0] == 0.0 && s.axis[1] == 0.0 && s.axis[2] == 0.0) {
@@ -151,7 +150,7 @@ private:
             text += std::string("write ") + name.nearest;
         } else {
             text += "write one of";
-            for (int door = 0; door < orvane_sim::doorCount(); ++door)
+            for (int door = 0; door < Orvane_DoorCount; ++door)
                 text += std::string(door == 0 ? " " : ", ") + dataRefOf(door);
         }
         find(s.line, text);
@@ -313,7 +312,7 @@ DoorName classifyDataRef(const DataRef& d) {
     // aircraft's own kestrine/... datarefs are none of Orvane's business.
     const int limit = inFolder ? static_cast<int>(d.name.size()) : 3;
     Orvane_NearestName look = Orvane_LookForNearestName(d.name.c_str(), limit);
-    for (int i = 0; i < orvane_sim::doorCount(); ++i) Orvane_OfferName(look, orvane_sim::doorDataRef(i));
+    for (int i = 0; i < Orvane_DoorCount; ++i) Orvane_OfferName(look, Orvane_DoorTable[i].DataRef);
     if (!inFolder && look.Nearest == nullptr) return out;
     out.kind = DoorName::Unknown;
     out.nearest = look.Nearest;
@@ -329,7 +328,7 @@ std::vector<Finding> checkObject(const LoadedObject& object) {
 
 std::vector<Finding> checkDoors(const ObjectSet& objects) {
     std::vector<Finding> out;
-    for (int door = 0; door < orvane_sim::doorCount(); ++door) {
+    for (int door = 0; door < Orvane_DoorCount; ++door) {
         const Finding* first = nullptr;
         Finding f;
         bool visible = false;
@@ -346,7 +345,7 @@ std::vector<Finding> checkDoors(const ObjectSet& objects) {
         if (!first || visible) continue;
         f.text = "only draw-disabled triangles (after ATTR_draw_disable: click and camera surfaces) move with " +
                  called(door) + ", so the door you see stays shut; key the visible door's triangles on " +
-                 orvane_sim::doorDataRef(door) + " too";
+                 Orvane_DoorTable[door].DataRef + " too";
         out.push_back(f);
     }
     return out;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "DoorMotion.h"
-#include "Doors.h"
+#include "DoorTable.h"
 
 namespace orvane_obj {
 
@@ -14,8 +14,8 @@ constexpr int kOpen = Orvane_DoorOpen;
 }  // namespace
 
 int doorOfDataRef(const std::string& name) {
-    for (int d = 0; d < orvane_sim::doorCount(); ++d)
-        if (name == orvane_sim::doorDataRef(d)) return d;
+    for (int d = 0; d < Orvane_DoorCount; ++d)
+        if (name == Orvane_DoorTable[d].DataRef) return d;
     return -1;
 }
 
@@ -60,7 +60,7 @@ void ObjectSet::add(LoadedObject object) {
 
 Moment ObjectSet::closedMoment() const {
     Moment m;
-    m.doors.assign(static_cast<std::size_t>(orvane_sim::doorCount()), 0);
+    m.doors.assign(static_cast<std::size_t>(Orvane_DoorCount), 0);
     m.context.assign(contextNames_.size(), 0.0);
     return m;
 }

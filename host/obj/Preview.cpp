@@ -11,8 +11,6 @@
 #include "DoorSheet.h"
 #include "DoorTable.h"
 #include "DoorViewer.h"
-#include "Doors.h"
-#include "Files.h"
 #include "Format.h"
 #include "ObjChecks.h"
 #include "ObjReader.h"
@@ -81,7 +79,7 @@ long long triangleCount(const ObjModel& m) {
 
 }  // namespace
 
-std::string sheetPath(const std::string& folder, int door) { return folder + "/" + orvane_sim::doorName(door) + ".svg"; }
+std::string sheetPath(const std::string& folder, int door) { return folder + "/" + Orvane_DoorTable[door].Word + ".svg"; }
 std::string viewerPath(const std::string& folder) { return folder + "/doors.html"; }
 
 void Preview::report(const Finding& f) {
@@ -91,7 +89,8 @@ void Preview::report(const Finding& f) {
     say_("animation: " + (where.empty() ? "" : where + ": ") + f.text);
 }
 
-bool Preview::start(const std::vector<ObjectSource>& sources, const std::string& picturesFolder, std::string* error) {
+bool Preview::start(const std::vector<ObjectSource>& sources, const ReadFile& readFile, const std::string& picturesFolder,
+                    std::string* error) {
     active_ = !sources.empty() || !picturesFolder.empty();
     if (!active_) return true;
     folder_ = picturesFolder;
@@ -100,11 +99,11 @@ bool Preview::start(const std::vector<ObjectSource>& sources, const std::string&
                  "--sim-folder and --aircraft with an .acf that attaches some";
         return false;
     }
-    doors_.assign(static_cast<std::size_t>(orvane_sim::doorCount()), 0);
+    doors_.assign(static_cast<std::size_t>(Orvane_DoorCount), 0);
     valuesSeen_.assign(doors_.size(), std::vector<char>());
     for (const ObjectSource& source : sources) {
         std::string bytes, why;
-        if (!orvane_sim::readUserFile(source.path, &bytes, &why, kMaxObjectBytes, "aircraft object")) {
+        if (!readFile(source.path, kMaxObjectBytes, &bytes, &why)) {
             ++problems_;
             say_("object " + source.name + " " + why + ": it is left out");
             continue;
@@ -123,7 +122,7 @@ bool Preview::start(const std::vector<ObjectSource>& sources, const std::string&
         objects_.add(std::move(object));
         const LoadedObject& o = objects_.objects().back();
         std::string moves;
-        for (int door = 0; door < orvane_sim::doorCount(); ++door) {
+        for (int door = 0; door < Orvane_DoorCount; ++door) {
             long long n = 0;
             for (const Draw& d : o.model.draws)
                 if (o.doorMask[static_cast<std::size_t>(d.node)] >> door & 1u) n += d.count / 3;
@@ -150,7 +149,7 @@ bool Preview::start(const std::vector<ObjectSource>& sources, const std::string&
         *error = "cannot make the pictures folder " + folder_ + (ec ? ": " + ec.message() : ": it is no folder");
         return false;
     }
-    for (int door = 0; door < orvane_sim::doorCount(); ++door)
+    for (int door = 0; door < Orvane_DoorCount; ++door)
         if (objects_.hasPart(door) && !mayReplace(sheetPath(folder_, door), error)) return false;
     return mayReplace(viewerPath(folder_), error);
 }
@@ -198,7 +197,7 @@ void Preview::finish(long long endMicros) {
     const Moment end = now(endMicros);
 
     // What the run showed.
-    for (int door = 0; door < orvane_sim::doorCount(); ++door) {
+    for (int door = 0; door < Orvane_DoorCount; ++door) {
         const std::vector<char>& seen = valuesSeen_[static_cast<std::size_t>(door)];
         // Every door starts at 0.
         std::vector<int> values{0};
@@ -219,7 +218,7 @@ void Preview::finish(long long endMicros) {
             std::string names;
             for (const LoadedObject& o : objects_.objects()) names += (names.empty() ? "" : ", ") + o.name;
             report(Finding{"", 0, "no object animates " + std::string(Orvane_DoorTable[door].Called) + ": " + went +
-                                      ", but nothing in " + names + " is keyed on " + orvane_sim::doorDataRef(door) +
+                                      ", but nothing in " + names + " is keyed on " + Orvane_DoorTable[door].DataRef +
                                       "; key the door's part on it (README, \"Animating a door in the model\")"});
             continue;
         }
@@ -271,7 +270,7 @@ void Preview::finish(long long endMicros) {
     }
     std::vector<int> drawn;
     std::string error;
-    for (int door = 0; door < orvane_sim::doorCount(); ++door) {
+    for (int door = 0; door < Orvane_DoorCount; ++door) {
         if (!objects_.hasPart(door)) continue;
         drawn.push_back(door);
         std::vector<SheetMoment> these = moments;

@@ -10,6 +10,7 @@
 #ifndef ORVANE_OBJ_PREVIEW_H
 #define ORVANE_OBJ_PREVIEW_H
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -40,11 +41,14 @@ public:
     using Read = std::function<double(const std::string&)>;
     Preview(Say say, Read read) : say_(std::move(say)), read_(std::move(read)) {}
 
+    // Reads a file the user names (a regular file, up to a size), or says why not.
+    using ReadFile = std::function<bool(const std::string& path, std::size_t limit, std::string* bytes, std::string* why)>;
     // Reads the objects and says what each holds and every mistake in it.
     // With a pictures folder, makes it if needed and makes sure each file
     // the run will write is new or one orvane-sim wrote: false, with
     // `error`, before anything runs, when one cannot be written.
-    bool start(const std::vector<ObjectSource>& sources, const std::string& picturesFolder, std::string* error);
+    bool start(const std::vector<ObjectSource>& sources, const ReadFile& readFile, const std::string& picturesFolder,
+               std::string* error);
     bool active() const { return active_; }
 
     // A door took a value (times never go back); the runner's trace.

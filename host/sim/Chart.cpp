@@ -7,10 +7,13 @@
 #include <cmath>
 
 #include "Sim.h"
+#include "XmlText.h"
 
 namespace orvane_sim {
 
 namespace {
+
+using orvane_obj::xmlText;
 
 // One colour a lane, repeated if there are more doors than colours.
 const char* const kDoorColours[] = {"#1f77b4", "#ff7f0e", "#2ca02c", "#d62728", "#9467bd", "#8c564b", "#e377c2"};
@@ -108,20 +111,6 @@ std::vector<Point> simplify(const std::vector<Point>& in) {
 }
 
 }  // namespace
-
-std::string xmlText(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
 
 std::string renderDoorChart(const ChartData& data) {
     const double endSeconds = std::max(static_cast<double>(data.endMicros) / 1e6, 1.0);

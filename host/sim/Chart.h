@@ -46,9 +46,6 @@ struct ChartData {
 // The whole SVG document.
 std::string renderDoorChart(const ChartData& data);
 
-// Text for an SVG or HTML document: & < > " as entities.
-std::string xmlText(const std::string& text);
-
 }  // namespace orvane_sim
 
 #endif  // ORVANE_SIM_CHART_H

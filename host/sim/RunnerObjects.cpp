@@ -44,7 +44,10 @@ bool ScenarioRunner::startPreview(std::string* error) {
         s.name = path;
         sources.push_back(s);
     }
-    return preview_.start(sources, options().picturesFolder, error);
+    const auto readFile = [](const std::string& path, std::size_t limit, std::string* bytes, std::string* why) {
+        return readUserFile(path, bytes, why, limit, "aircraft object");
+    };
+    return preview_.start(sources, readFile, options().picturesFolder, error);
 }
 
 }  // namespace orvane_sim
