@@ -58,7 +58,8 @@ const CliOption kOptions[] = {
      "animation mistake in it with its line"},
     {"--pictures", "DIR",
      "draw the doors the objects animate: DIR/<door>.svg, a sheet a door (three views at closed, half-way and open, or "
-     "at the scenario's picture lines), and DIR/doors.html, a viewer that plays the run"},
+     "at the scenario's picture lines), and DIR/doors.html, a viewer that plays the run. The aircraft's own objects are "
+     "drawn without it too, in orvane-doors/ of the current folder"},
     {"--sim-folder", "DIR",
      "use DIR as the simulator folder (default: a temporary one, removed after), and load every plug-in installed in "
      "it as X-Plane finds them: Resources/plugins/*, then the aircraft's"},

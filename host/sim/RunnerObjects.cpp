@@ -1,5 +1,6 @@
 // The objects the preview reads: those the user's aircraft attaches (its
-// .acf, in a simulator folder the user named), then each --obj file.
+// .acf, in a simulator folder the user named), then each --obj file; and
+// where their pictures go.
 #include <filesystem>
 
 #include "AcfObjects.h"
@@ -47,7 +48,14 @@ bool ScenarioRunner::startPreview(std::string* error) {
     const auto readFile = [](const std::string& path, std::size_t limit, std::string* bytes, std::string* why) {
         return readUserFile(path, bytes, why, limit, "aircraft object");
     };
-    return preview_.start(sources, readFile, options().picturesFolder, error);
+    // The aircraft's own objects are drawn also unasked, in a folder of the
+    // current one.
+    std::string pictures = options().picturesFolder;
+    if (pictures.empty() && sources.size() > options().objPaths.size()) {
+        pictures = kDefaultPicturesFolder;
+        say(std::string("pictures: ") + kDefaultPicturesFolder + ", as no --pictures names a folder");
+    }
+    return preview_.start(sources, readFile, pictures, error);
 }
 
 }  // namespace orvane_sim

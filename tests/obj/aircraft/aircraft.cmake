@@ -1,8 +1,8 @@
 cmake_minimum_required(VERSION 3.20)
 # Plays a scenario on an aircraft whose .acf attaches objects, with nothing
-# but --sim-folder, --aircraft and --pictures: orvane-sim reads the objects
-# where the .acf puts them, in the aircraft's objects/ folder. The folder
-# made here:
+# but --sim-folder and --aircraft: orvane-sim reads the objects where the
+# .acf puts them, in the aircraft's objects/ folder, and draws them in
+# orvane-doors/ of the folder it runs in. The folder made here:
 #
 #   Aircraft/Kestrine/Kestrine.acf                    the objects, at their offsets (feet)
 #   Aircraft/Kestrine/objects/fuselage and ramp.obj   README's ramp (examples/ramp.obj)
@@ -51,4 +51,4 @@ file(COPY_FILE ${ORVANE} ${_aircraft}/plugins/Orvane/${PLATFORM}_x64/Orvane.xpl)
 file(COPY_FILE ${_here}/Orvane.ini ${_aircraft}/plugins/Orvane/Orvane.ini)
 
 include(${_here}/../../scenarios/folder_run.cmake)
-orvane_play_in_folder(${WORK} --sim-folder X-Plane --aircraft Kestrine --pictures pictures --timeline ${SCENARIO})
+orvane_play_in_folder(${WORK} --sim-folder X-Plane --aircraft Kestrine --timeline ${SCENARIO})
