@@ -21,7 +21,14 @@ namespace orvane_sim {
 
 ScenarioRunner::ScenarioRunner(const Options& options, std::FILE* out, const std::string* iniFromCommandLine,
                                const std::string& setupFileName)
-    : session_(options), out_(out), setupFileName_(setupFileName) {
+    : session_(options),
+      out_(out),
+      setupFileName_(setupFileName),
+      preview_([this](const std::string& text) { say(text); },
+               [this](const std::string& name) {
+                   const orvane_host::DataRefRead read = host().datarefs.readInt(name);
+                   return read.ok() ? static_cast<double>(read.value) : 0.0;
+               }) {
     if (iniFromCommandLine) {
         iniBytes_ = *iniFromCommandLine;
         iniFromCommandLine_ = true;
@@ -81,6 +88,11 @@ int ScenarioRunner::run(const std::vector<Command>& commands) {
         fatal(error);
         return 2;
     }
+    if (!startPreview(&error)) {
+        fatal(error);
+        return 2;
+    }
+    watchDoors_ = watchDoors_ || preview_.active();
     if (!recorder_.open(options().tracePath, options().plotPath, &error)) {
         fatal(error);
         return 2;
@@ -126,16 +138,20 @@ int ScenarioRunner::run(const std::vector<Command>& commands) {
     flushLog();
     sample();
     finishCharts();
+    preview_.finish(nowMicros());
     long unexpected = 0, warnings = 0;
     for (const Fault& fault : faults_) {
         if (fault.warning) ++warnings;
         else if (!fault.expected) ++unexpected;
     }
+    const long long problems = preview_.problems();
     say("result: " + formatInteger(passed_) + " expectation" + (passed_ == 1 ? "" : "s") + " met, " +
         formatInteger(failed_) + " failed, " + formatInteger(unexpected) + " unexpected fault" +
         (unexpected == 1 ? "" : "s") +
-        (warnings == 0 ? std::string() : ", " + formatInteger(warnings) + " warning" + (warnings == 1 ? "" : "s")));
-    return (failed_ == 0 && unexpected == 0) ? 0 : 1;
+        (warnings == 0 ? std::string() : ", " + formatInteger(warnings) + " warning" + (warnings == 1 ? "" : "s")) +
+        (preview_.active() ? ", " + formatInteger(problems) + (problems == 1 ? " problem" : " problems") + " in the objects"
+                           : std::string()));
+    return (failed_ == 0 && unexpected == 0 && problems == 0) ? 0 : 1;
 }
 
 void ScenarioRunner::emit(const std::string& line) {
@@ -291,6 +307,7 @@ void ScenarioRunner::sample() {
             trackTravel(i, last, value);
             last = value;
             recorder_.doorValue(nowMicros(), i, value);
+            preview_.doorValue(nowMicros(), i, value);
         }
     }
 }

@@ -66,6 +66,7 @@ const Verb* const kVerbs[] = {
     &kShowVerb,
     &kLocaleVerb,
     &kTimelineVerb,
+    &kPictureVerb,
     &kRepeatVerb,
     &kEndVerb,
 };
