@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "ExitStatus.h"
 #include "Orvane_Version.h"
 #include "ScenarioParser.h"
 #include "Sim.h"
@@ -23,12 +24,7 @@ const char kUsageHead[] =
     "Loads the plug-ins as the simulator does and plays the scenario against them.\n";
 
 const char kUsageTail[] =
-    "A flag wins over the same setting in the scenario (--fps over fps, --ini over ini).\n"
-    "Exit status: 0 all expectations met, 1 one failed or a fault (a warning is\n"
-    "neither), 2 the scenario could not be read, an option was wrong, an output\n"
-    "file cannot be written or the plug-in was not loaded.\n"
-    "\n"
-    "Scenario commands:\n";
+    "A flag wins over the same setting in the scenario (--fps over fps, --ini over ini).\n";
 
 // The command line's options, in the order --help and the documentation list
 // them; `value` names the value an option takes (none: a switch).
@@ -68,6 +64,7 @@ const CliOption kOptions[] = {
     {"--check", "FILE", "explain how the plug-in reads a setup file, with every problem in it"},
     {"--scenario-reference", "", "print the table of the scenario language (Markdown)"},
     {"--options-reference", "", "print the table of these options (Markdown)"},
+    {"--exit-status-reference", "", "print the table of the exit statuses (Markdown)"},
     {"--travel-table", "", "print how long doors take to open at common frame rates (Markdown), measured"},
     {"--version", "", "print the version"},
     {"--help", "", "print this help"},
@@ -78,7 +75,7 @@ std::string optionUsage(const CliOption& o) { return std::string(o.name) + (*o.v
 std::string usage() {
     std::string out = kUsageHead;
     for (const CliOption& o : kOptions) out += "  " + optionUsage(o) + "\n      " + o.help + "\n";
-    return out + kUsageTail;
+    return out + kUsageTail + orvane_sim::exitStatusHelp() + "\nScenario commands:\n";
 }
 
 std::string optionTable() {
@@ -112,12 +109,12 @@ int missingArgument(const std::string& what) {
     std::fprintf(stderr, "orvane-sim: %s\nusage: orvane-sim --plugin FILE.xpl [options] SCENARIO.scn; orvane-sim --help "
                          "lists the options and the scenario commands\n",
                  what.c_str());
-    return 2;
+    return orvane_sim::kExitNotRun;
 }
 
 int usageError(const std::string& message) {
     std::fprintf(stderr, "orvane-sim: %s (orvane-sim --help lists the options)\n", message.c_str());
-    return 2;
+    return orvane_sim::kExitNotRun;
 }
 
 }  // namespace
@@ -148,6 +145,10 @@ ORVANE_SIM_API int orvane_sim_main(int argc, char** argv) {
         }
         if (arg == "--scenario-reference") {
             std::fputs(orvane_sim::verbTable().c_str(), stdout);
+            return 0;
+        }
+        if (arg == "--exit-status-reference") {
+            std::fputs(orvane_sim::exitStatusTable().c_str(), stdout);
             return 0;
         }
         if (arg == "--travel-table") {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "Doors.h"
+#include "ExitStatus.h"
 #include "Files.h"
 #include "Format.h"
 #include "Keys.h"
@@ -71,24 +72,24 @@ int ScenarioRunner::run(const std::vector<Command>& commands) {
     std::string error;
     if (!session_.folder().ok()) {
         fatal(session_.folder().error());
-        return 2;
+        return kExitNotRun;
     }
     bool changesSetupFile = iniFromCommandLine_;
     for (const Command& c : commands)
         changesSetupFile = changesSetupFile || c.verb == &kIniVerb || c.verb == &kIniAppendVerb;
     if (changesSetupFile && !session_.folder().mayChangeSetupFile(&error)) {
         fatal(error);
-        return 2;
+        return kExitNotRun;
     }
     if (!recorder_.open(options().tracePath, options().plotPath, &error)) {
         fatal(error);
-        return 2;
+        return kExitNotRun;
     }
     for (const Command& c : commands) watchDoors_ = watchDoors_ || (c.verb == &kExpectVerb && c.form == kExpectTravel);
-    if (iniFromCommandLine_ && !writeSetupFile()) return 2;
+    if (iniFromCommandLine_ && !writeSetupFile()) return kExitNotRun;
     if (!session_.load(&error)) {
         fatal(error);
-        return 2;
+        return kExitNotRun;
     }
     sample();
 
@@ -118,7 +119,7 @@ int ScenarioRunner::run(const std::vector<Command>& commands) {
             // The trace and the chart still cover the run up to the error.
             sample();
             finishCharts();
-            return 2;
+            return kExitNotRun;
         }
         afterCommand();
     }
@@ -134,7 +135,7 @@ int ScenarioRunner::run(const std::vector<Command>& commands) {
         formatInteger(failed_) + " failed, " + formatInteger(unexpected) + " unexpected fault" +
         (unexpected == 1 ? "" : "s") +
         (warnings == 0 ? std::string() : ", " + formatInteger(warnings) + " warning" + (warnings == 1 ? "" : "s")));
-    return (failed_ == 0 && unexpected == 0) ? 0 : 1;
+    return (failed_ == 0 && unexpected == 0) ? kExitMet : kExitFailed;
 }
 
 void ScenarioRunner::emit(const std::string& line) {
@@ -552,23 +553,23 @@ int runScenarioFile(const std::string& path, const Options& options, std::FILE* 
     std::string content, why;
     if (!readUserFile(path, &content, &why)) {
         std::fprintf(stderr, "orvane-sim: the scenario %s %s\n", path.c_str(), why.c_str());
-        return 2;
+        return kExitNotRun;
     }
     std::vector<Command> commands;
     ParseError error;
     ScenarioParser parser(directoryOf(path));
     if (!parser.parse(content, &commands, &error)) {
         std::fprintf(stderr, "%s:%d: %s\n", path.c_str(), error.line, error.message.c_str());
-        return 2;
+        return kExitNotRun;
     }
     std::string iniBytes;
     if (!options.iniPath.empty() && !readUserFile(options.iniPath, &iniBytes, &why)) {
         std::fprintf(stderr, "orvane-sim: the setup file %s %s\n", options.iniPath.c_str(), why.c_str());
-        return 2;
+        return kExitNotRun;
     }
     if (!withinRunBound(commands, options, &why)) {
         std::fprintf(stderr, "orvane-sim: %s: %s\n", path.c_str(), why.c_str());
-        return 2;
+        return kExitNotRun;
     }
     ScenarioRunner runner(options, out, options.iniPath.empty() ? nullptr : &iniBytes,
                           setupFileName(options, commands));
