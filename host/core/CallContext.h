@@ -9,6 +9,11 @@
 // With one plug-in attached, all plug-in code is that plug-in's, and the
 // host skips the switching on its hot paths (a flight loop's call, a
 // dataref read); with several, it switches at each call.
+//
+// It also keeps which calls into plug-in code are under way, innermost
+// last, so that a crash in a plug-in's code can be reported with the call
+// it happened in. A flight loop's call is always the outermost (the clock
+// runs only between calls) and is kept apart, in two stores.
 #ifndef ORVANE_HOST_CALLCONTEXT_H
 #define ORVANE_HOST_CALLCONTEXT_H
 
@@ -18,6 +23,26 @@
 #include "Types.h"
 
 namespace orvane_host {
+
+// Which of a plug-in's functions the host is calling.
+enum class CallKind : unsigned char {
+    EntryPoint,      // text: its name ("XPluginStart")
+    Message,         // XPluginReceiveMessage; number: the message, from: the sender's id
+    HotKey,          // text: its description
+    CommandHandler,  // text: the command's name; number: the phase
+    MenuHandler,     // text: the item's name
+    Reader,          // a dataref's accessor; text: the dataref's name; number: the type bit
+    Writer,
+};
+
+// One call into a plug-in's code. `text` stays valid while the call runs.
+struct Call {
+    CallKind kind = CallKind::EntryPoint;
+    int plugin = kNoPlugin;
+    int number = 0;
+    int from = 0;
+    const char* text = nullptr;
+};
 
 class CallContext : public Uncopyable {
 public:
@@ -43,20 +68,45 @@ public:
     // then have to change.
     void setOnChange(std::function<void()> onChange) { onChange_ = std::move(onChange); }
 
-    // A call into plug-in code as `id`, for the scope's life.
+    // A call into plug-in code as `id`, for the scope's life; with `call`,
+    // also kept as the innermost call under way.
     class Scope {
     public:
-        Scope(CallContext& context, int id) : context_(context), previous_(context.current_) {
+        Scope(CallContext& context, int id) : context_(context), previous_(context.current_), pushed_(false) {
             context.current_ = id;
         }
-        ~Scope() { context_.current_ = previous_; }
+        Scope(CallContext& context, const Call& call)
+            : context_(context), previous_(context.current_), pushed_(true) {
+            context.current_ = call.plugin;
+            context.push(call);
+        }
+        ~Scope() {
+            context_.current_ = previous_;
+            if (pushed_) --context_.depth_;
+        }
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
 
     private:
         CallContext& context_;
         int previous_;
+        bool pushed_;
     };
+
+    // The calls under way, outermost first; depth() may pass kMostCalls,
+    // and only the first kMostCalls are kept.
+    static constexpr int kMostCalls = 16;
+    int depth() const { return depth_; }
+    const Call& call(int i) const { return calls_[i]; }
+    // The flight loop the scheduler is calling (its number), or 0; and the
+    // plug-in it belongs to.
+    int flightLoop() const { return flightLoop_; }
+    int flightLoopOwner() const { return flightLoopOwner_; }
+    void enterFlightLoop(int number, int owner) {
+        flightLoop_ = number;
+        flightLoopOwner_ = owner;
+    }
+    void leaveFlightLoop() { flightLoop_ = 0; }
 
     // The flight-loop walk switches at each call without restoring (the
     // simulator's frame is the outermost call) and settles after the walk.
@@ -68,8 +118,16 @@ public:
 
 private:
     void changed(bool wasSeveral);
+    void push(const Call& call) {
+        if (depth_ < kMostCalls) calls_[depth_] = call;
+        ++depth_;
+    }
 
     int current_ = kNoPlugin;
+    int depth_ = 0;
+    int flightLoop_ = 0;
+    int flightLoopOwner_ = kNoPlugin;
+    Call calls_[kMostCalls];
     int resting_ = kNoPlugin;
     bool several_ = false;  // kept ready for the frame's walk
     std::vector<int> attached_;

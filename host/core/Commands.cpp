@@ -136,7 +136,12 @@ CommandRun Commands::run(void* ref, int phase, const char* operation) {
         ++result.called;
         int goOn = 0;
         {
-            CallContext::Scope scope(context_, h.owner);
+            Call call;
+            call.kind = CallKind::CommandHandler;
+            call.plugin = h.owner;
+            call.number = phase;
+            call.text = name.c_str();
+            CallContext::Scope scope(context_, call);
             goOn = h.handler(ref, phase, h.refcon);
         }
         if (goOn == 0) {

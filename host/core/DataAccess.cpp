@@ -64,16 +64,6 @@ bool DataRefs::mayWrite(const DataRefInfo& ref, const char* operation) {
     return writable;
 }
 
-namespace {
-
-// The plug-in an accessor of `ref` runs as: its own, or the caller for the
-// simulator's.
-int runsAs(const DataRefInfo& ref, const CallContext& context) {
-    return ref.owner == DataRefOwner::Plugin ? ref.plugin : context.current();
-}
-
-}  // namespace
-
 int DataRefs::types(void* handle) {
     const DataRefInfo* ref = reach(handle, "XPLMGetDataRefTypes");
     return ref ? typeOf(*ref) : 0;
@@ -96,7 +86,9 @@ auto DataRefs::readAs(void* handle, const char* operation, int type, const char*
         faultWrongType(*ref, operation, kind, false);
         return Result();
     }
-    CallContext::Scope scope(context_, runsAs(*ref, context_));
+    // The simulator's accessors are its own, and run as the caller.
+    if (ref->owner == DataRefOwner::Host) return read(ref->accessors.readRefcon, args...);
+    CallContext::Scope scope(context_, accessorCall(*ref, CallKind::Reader, type));
     return read(ref->accessors.readRefcon, args...);
 }
 
@@ -112,7 +104,7 @@ void DataRefs::writeAs(void* handle, const char* operation, int type, const char
         faultWrongType(*ref, operation, kind, true);
         return;
     }
-    CallContext::Scope scope(context_, ref->plugin);
+    CallContext::Scope scope(context_, accessorCall(*ref, CallKind::Writer, type));
     write(ref->accessors.writeRefcon, args...);
 }
 

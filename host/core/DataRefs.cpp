@@ -97,8 +97,17 @@ int DataRefs::readAsOwner(void* slot) {
     const DataRefInfo& ref = *s.ref;
     CallContext& context = s.table->context_;
     if (context.current() != ref.plugin && !context.enabled(ref.plugin)) return 0;
-    CallContext::Scope scope(context, ref.plugin);
+    CallContext::Scope scope(context, accessorCall(ref, CallKind::Reader, kTypeInt));
     return ref.accessors.readInt(ref.accessors.readRefcon);
+}
+
+Call accessorCall(const DataRefInfo& ref, CallKind kind, int type) {
+    Call call;
+    call.kind = kind;
+    call.plugin = ref.plugin;
+    call.number = type;
+    call.text = ref.name.c_str();
+    return call;
 }
 
 int DataRefs::readWrongType(void* slot) {
@@ -112,7 +121,7 @@ int DataRefs::peekSlow(void* handle) {
     if (!ref || ref->owner != DataRefOwner::Plugin || ref->state != DataRefState::Live ||
         !(ref->accessors.type & kTypeInt) || !ref->accessors.readInt)
         return getInt(handle);
-    CallContext::Scope scope(context_, ref->plugin);
+    CallContext::Scope scope(context_, accessorCall(*ref, CallKind::Reader, kTypeInt));
     return ref->accessors.readInt(ref->accessors.readRefcon);
 }
 
@@ -270,7 +279,11 @@ DataRefRead DataRefs::readInt(const std::string& name) {
         return out;
     }
     out.readable = true;
-    CallContext::Scope scope(context_, ref.owner == DataRefOwner::Plugin ? ref.plugin : context_.current());
+    if (ref.owner == DataRefOwner::Host) {
+        out.value = ref.accessors.readInt(ref.accessors.readRefcon);
+        return out;
+    }
+    CallContext::Scope scope(context_, accessorCall(ref, CallKind::Reader, kTypeInt));
     out.value = ref.accessors.readInt(ref.accessors.readRefcon);
     return out;
 }
@@ -298,7 +311,7 @@ WriteResult DataRefs::writeInt(const std::string& name, int value) {
     } else if (!(ref.accessors.type & kTypeInt) || !ref.accessors.writeInt) {
         out.message = name + " has no int writer";
     } else {
-        CallContext::Scope scope(context_, ref.plugin);
+        CallContext::Scope scope(context_, accessorCall(ref, CallKind::Writer, kTypeInt));
         ref.accessors.writeInt(ref.accessors.writeRefcon, value);
         out.ok = true;
     }

@@ -69,6 +69,9 @@ struct WriteResult {
     std::string message;  // why it was refused
 };
 
+// The call of a plug-in dataref's accessor of `type`, as a crash report names it.
+Call accessorCall(const DataRefInfo& ref, CallKind kind, int type);
+
 // The simulator's own int datarefs that this host models, each starting at 0.
 extern const char* const kSimulatorDataRefs[];
 extern const int kSimulatorDataRefCount;

@@ -138,8 +138,10 @@ void FlightLoops::call(Loop& loop, std::uint64_t seq, double sinceLastCycle) {
     if (Switching) context_.enter(loop.owner);
 
     const std::uint64_t version = version_;
+    context_.enterFlightLoop(number, loop.owner);
     const float next = callback(static_cast<float>(sinceLastCall), static_cast<float>(sinceLastCycle),
                                 static_cast<int>(cycles_), refcon);
+    context_.leaveFlightLoop();
     // Unregistered during its own call (re-registering then makes a new loop).
     Loop* after = version_ == version ? &loop : bySeq(seq);
     if (!after) {
