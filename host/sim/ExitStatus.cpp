@@ -10,6 +10,10 @@ const ExitStatusRow kExitStatuses[] = {
     {kExitNotRun,
      "the scenario could not be read, an option was wrong, an output file cannot be written (said before the run "
      "starts) or a plug-in was not loaded"},
+    {kExitCrashed,
+     "a plug-in crashed (a segmentation fault, an abort, a floating-point trap; on Windows an exception that "
+     "nothing handled): the transcript up to the crash is written, then a line naming the plug-in, the call it was "
+     "in and the signal"},
 };
 const int kExitStatusCount = sizeof kExitStatuses / sizeof kExitStatuses[0];
 

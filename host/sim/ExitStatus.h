@@ -12,6 +12,7 @@ enum ExitStatus : int {
     kExitMet = 0,      // every expectation met, no fault
     kExitFailed = 1,   // an expectation failed, or a fault
     kExitNotRun = 2,   // the scenario, an option, an output file or a plug-in stopped the run
+    kExitCrashed = 3,  // a plug-in crashed
 };
 
 struct ExitStatusRow {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "Crash.h"
 #include "Doors.h"
 #include "ExitStatus.h"
 #include "Files.h"
@@ -21,7 +22,7 @@ namespace orvane_sim {
 
 ScenarioRunner::ScenarioRunner(const Options& options, std::FILE* out, const std::string* iniFromCommandLine,
                                const std::string& setupFileName)
-    : session_(options), out_(out), setupFileName_(setupFileName) {
+    : session_(options), transcript_(out), setupFileName_(setupFileName) {
     if (iniFromCommandLine) {
         iniBytes_ = *iniFromCommandLine;
         iniFromCommandLine_ = true;
@@ -39,9 +40,16 @@ ScenarioRunner::ScenarioRunner(const Options& options, std::FILE* out, const std
     host().loops.setCycleHook(&ScenarioRunner::onCycle, this);
 }
 
-ScenarioRunner::~ScenarioRunner() {
+ScenarioRunner::~ScenarioRunner() { shutDown(); }
+
+// The plug-ins still loaded after the scenario's last line are stopped and
+// unloaded, as X-Plane does when it quits; what they log then is not shown.
+void ScenarioRunner::shutDown() {
     host().loops.setCycleHook(nullptr, nullptr);
     host().log.setEcho(nullptr);
+    shuttingDown_ = true;
+    line_ = nullptr;
+    session_.unload();
 }
 
 // The setup file the plug-in will find in a simulator folder the user gave,
@@ -115,6 +123,7 @@ int ScenarioRunner::run(const std::vector<Command>& commands) {
             }
             continue;
         }
+        line_ = &c;
         if (!c.verb->run(*this, c)) {
             // The trace and the chart still cover the run up to the error.
             sample();
@@ -138,12 +147,7 @@ int ScenarioRunner::run(const std::vector<Command>& commands) {
     return (failed_ == 0 && unexpected == 0) ? kExitMet : kExitFailed;
 }
 
-void ScenarioRunner::emit(const std::string& line) {
-    std::fwrite(line.data(), 1, line.size(), out_);
-    std::fputc('\n', out_);
-}
-
-void ScenarioRunner::say(const std::string& text) { emit("[" + formatSeconds(host().loops.now()) + "] " + text); }
+void ScenarioRunner::say(const std::string& text) { transcript_.line(host().loops.now(), text); }
 
 void ScenarioRunner::echo(const std::string& text) {
     if (quiet_ == 0) say(text);
@@ -189,7 +193,7 @@ void ScenarioRunner::onLog(const std::string& piece, int plugin) {
         const std::string line = session_.folder().relativeInText(pending.substr(begin, nl - begin));
         begin = nl + 1;
         logLines_.push_back(line);
-        sayFrom(plugin, "log: " + line);
+        sayFromPlugin(plugin, "log: " + line);
     }
     pending.erase(0, begin);
 }
@@ -199,7 +203,7 @@ void ScenarioRunner::flushLog() {
         if (entry.second.empty()) continue;
         const std::string line = session_.folder().relativeInText(entry.second);
         logLines_.push_back(line);
-        sayFrom(entry.first, "log (no line feed at the end): " + line);
+        sayFromPlugin(entry.first, "log (no line feed at the end): " + line);
         entry.second.clear();
     }
 }
@@ -245,7 +249,7 @@ void ScenarioRunner::addFault(const std::string& text, int plugin, orvane_host::
     const SessionPlugin* p = session_.several() ? session_.byId(plugin) : nullptr;
     const bool signed_ = p && p->plugin->state() != orvane_host::PluginState::Detached && !p->plugin->signature().empty();
     const std::string kind = warning ? "warning" : "fault";
-    sayFrom(plugin, (signed_ ? kind + " of " + p->plugin->signature() + ": " : kind + ": ") + text);
+    sayFromPlugin(plugin, (signed_ ? kind + " of " + p->plugin->signature() + ": " : kind + ": ") + text);
 }
 
 bool ScenarioRunner::expectFault(const std::string& text, bool warning) {
@@ -573,7 +577,9 @@ int runScenarioFile(const std::string& path, const Options& options, std::FILE* 
     }
     ScenarioRunner runner(options, out, options.iniPath.empty() ? nullptr : &iniBytes,
                           setupFileName(options, commands));
+    const CrashGuard guard(&ScenarioRunner::onCrash, &runner);
     const int status = runner.run(commands);
+    runner.shutDown();
     std::fflush(out);
     return status;
 }

@@ -12,9 +12,11 @@
 #include <utility>
 #include <vector>
 
+#include "Crash.h"
 #include "Recorder.h"
 #include "Scenario.h"
 #include "Session.h"
+#include "Transcript.h"
 
 namespace orvane_sim {
 
@@ -34,6 +36,12 @@ public:
     ScenarioRunner& operator=(const ScenarioRunner&) = delete;
 
     int run(const std::vector<Command>& commands);
+    // Stops and unloads the plug-ins still loaded, as X-Plane does when it
+    // quits (at the end of a run, and at the latest in the destructor).
+    void shutDown();
+    // A plug-in crashed (CrashGuard): the transcript so far, then the line
+    // that names the plug-in, its call and the signal; no allocation.
+    static void onCrash(void* runner, const CrashSignal& signal);
 
     // For the verbs' run functions.
     Session& session() { return session_; }
@@ -97,7 +105,6 @@ private:
         bool expected = false;
     };
 
-    void emit(const std::string& line);
     void onLog(const std::string& piece, int plugin);
     void flushLog();
     static void onCycle(void* context);
@@ -116,7 +123,9 @@ private:
     std::string simFolderSetupFileName() const;
 
     Session session_;
-    std::FILE* out_;
+    Transcript transcript_;
+    const Command* line_ = nullptr;  // the scenario line that runs now
+    bool shuttingDown_ = false;
     std::string iniBytes_;
     bool iniFromCommandLine_ = false;
     std::string setupFileName_;
@@ -164,6 +173,9 @@ public:
     // line carries a name.
     std::string labelOf(int plugin);
     void sayFrom(int plugin, const std::string& text);
+    // A line that comes from the plug-in's own doing (its log, its output,
+    // its faults): folded with its repeats in the transcript.
+    void sayFromPlugin(int plugin, const std::string& text);
     void echoFrom(int plugin, const std::string& text);
     // The plug-ins a verb of the plug-ins' life goes to: the one the line
     // names (by folder or signature), or every one in load order, or in
@@ -186,6 +198,15 @@ public:
     // `second` since `faultsBefore` (its start meeting what `first` holds)
     // are counted in it, not one by one.
     void installedTwice(SessionPlugin& second, SessionPlugin& first, std::size_t faultsBefore);
+
+private:
+    // RunnerCrash.cpp: the crash line's parts.
+    void crashed(const CrashSignal& signal);
+    void addPlugin(CrashText& text, int plugin);
+    void addCall(CrashText& text, const orvane_host::Call& call, bool innermost);
+    // The call that called the innermost one (`call`, or the flight loop
+    // when null), of `plugin`; `inner` is the innermost call's plug-in.
+    void addCaller(CrashText& text, int inner, int plugin, const orvane_host::Call* call);
 };
 
 }  // namespace orvane_sim

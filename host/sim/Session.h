@@ -131,6 +131,12 @@ public:
     void unload();
     void unload(SessionPlugin& plugin);
     bool loaded() const;
+    // The plug-in whose library is being opened (its initializers run) or
+    // closed (its destructors run), or nullptr; `opening` says which.
+    const SessionPlugin* inLibraryCall(bool* opening) const {
+        *opening = opening_ != nullptr;
+        return opening_ ? opening_ : closing_;
+    }
     // The first plug-in's .xpl, as XPLMGetPluginInfo gives it (in HFS form
     // to a Mac plug-in).
     std::string pluginFilePath() const;
@@ -156,6 +162,8 @@ private:
     std::vector<std::unique_ptr<SessionPlugin>> plugins_;
     std::vector<std::string> skipped_;
     std::string planError_;  // the plug-ins cannot be loaded as given
+    const SessionPlugin* opening_ = nullptr;
+    const SessionPlugin* closing_ = nullptr;
 };
 
 }  // namespace orvane_sim
