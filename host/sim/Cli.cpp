@@ -58,6 +58,12 @@ const CliOption kOptions[] = {
      "use DIR as the simulator folder (default: a temporary one, removed after), and load every plug-in installed in "
      "it as X-Plane finds them: Resources/plugins/*, then the aircraft's"},
     {"--replace-ini", "", "with --sim-folder: replace the Orvane.ini found there (it is saved as Orvane.ini.bak)"},
+    {"--datarefs", "DataRefs.txt",
+     "X-Plane's list of its datarefs: each one listed exists, with its type, size and writability, holding a plain "
+     "value (default: Resources/plugins/DataRefs.txt of --sim-folder, when it holds one)"},
+    {"--commands", "Commands.txt",
+     "X-Plane's list of its commands: each one listed exists and counts its runs (default: "
+     "Resources/plugins/Commands.txt of --sim-folder, when it holds one)"},
     {"--strict", "",
      "hold every plug-in as one under test: what X-Plane tolerates of a plug-in found in the simulator folder (a "
      "registration left after its stop) is a fault of it, not a warning"},
@@ -191,6 +197,10 @@ ORVANE_SIM_API int orvane_sim_main(int argc, char** argv) {
                 options.plotPath = value;
             } else if (arg == "--sim-folder") {
                 options.simFolder = value;
+            } else if (arg == "--datarefs") {
+                options.dataRefList = value;
+            } else if (arg == "--commands") {
+                options.commandList = value;
             } else if (arg == "--check") {
                 check = value;
                 checkGiven = true;

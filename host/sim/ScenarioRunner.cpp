@@ -11,6 +11,7 @@
 #include "Files.h"
 #include "Format.h"
 #include "Keys.h"
+#include "Lists.h"
 #include "Locale.h"
 #include "ScenarioParser.h"
 #include "verbs/Verbs.h"
@@ -95,6 +96,12 @@ int ScenarioRunner::run(const std::vector<Command>& commands) {
     }
     for (const Command& c : commands) watchDoors_ = watchDoors_ || (c.verb == &kExpectVerb && c.form == kExpectTravel);
     if (iniFromCommandLine_ && !writeSetupFile()) return kExitNotRun;
+    std::vector<std::string> lists;
+    if (!readLists(session_, &lists, &error)) {
+        fatal(error);
+        return kExitNotRun;
+    }
+    for (const std::string& line : lists) say(line);
     if (!session_.load(&error)) {
         fatal(error);
         return kExitNotRun;
@@ -135,6 +142,8 @@ int ScenarioRunner::run(const std::vector<Command>& commands) {
     flushLog();
     sample();
     finishCharts();
+    const std::string missing = missingLine(host(), host().lists.hasDataRefs() || host().lists.hasCommands());
+    if (!missing.empty()) say(missing);
     long unexpected = 0, warnings = 0;
     for (const Fault& fault : faults_) {
         if (fault.warning) ++warnings;
@@ -275,7 +284,7 @@ bool ScenarioRunner::expectFault(const std::string& text, bool warning) {
 void ScenarioRunner::resolveDoors() {
     if (host().datarefs.generation() == handlesGeneration_) return;
     handlesGeneration_ = host().datarefs.generation();
-    for (int i = 0; i < doorCount(); ++i) handles_[static_cast<std::size_t>(i)] = host().datarefs.find(doorDataRef(i));
+    for (int i = 0; i < doorCount(); ++i) handles_[static_cast<std::size_t>(i)] = host().datarefs.lookUp(doorDataRef(i));
 }
 
 int ScenarioRunner::readDoor(int i) {

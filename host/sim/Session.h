@@ -45,6 +45,10 @@ struct Options {
     std::string simFolder;   // the simulator folder to use; empty: a temporary one, removed after
     bool replaceIni = false; // an author's Orvane.ini in simFolder may be replaced (saved as Orvane.ini.bak)
     bool strict = false;     // every plug-in is held as a plug-in under test (PluginRole)
+    // X-Plane's lists of its datarefs and commands (Lists.h); empty: the
+    // simulator folder's, if it holds them.
+    std::string dataRefList;
+    std::string commandList;
     Install install;         // where in the simulator folder the plug-in is installed
 };
 
