@@ -73,15 +73,15 @@ public:
     class Scope {
     public:
         Scope(CallContext& context, int id) : context_(context), previous_(context.current_), pushed_(false) {
-            context.current_ = id;
+            context.switchTo(id);
         }
         Scope(CallContext& context, const Call& call)
             : context_(context), previous_(context.current_), pushed_(true) {
-            context.current_ = call.plugin;
+            context.switchTo(call.plugin);
             context.push(call);
         }
         ~Scope() {
-            context_.current_ = previous_;
+            context_.switchTo(previous_);
             if (pushed_) --context_.depth_;
         }
         Scope(const Scope&) = delete;
@@ -110,20 +110,36 @@ public:
 
     // The flight-loop walk switches at each call without restoring (the
     // simulator's frame is the outermost call) and settles after the walk.
-    void enter(int id) { current_ = id; }
-    void settle() { current_ = resting_; }
+    void enter(int id) { switchTo(id); }
+    void settle() { switchTo(resting_); }
+
+    // Called as the code that runs passes from one plug-in to another (or
+    // to the host's own side), with the one whose code ran until then: what
+    // that code left behind (its writes to standard output) is its own.
+    // Null: none.
+    using SwitchHook = void (*)(void* context, int from);
+    void setSwitchHook(SwitchHook hook, void* context) {
+        switchHook_ = hook;
+        switchContext_ = context;
+    }
 
     // Back to no plug-in attached.
     void reset();
 
 private:
     void changed(bool wasSeveral);
+    void switchTo(int id) {
+        if (id != current_ && switchHook_) switchHook_(switchContext_, current_);
+        current_ = id;
+    }
     void push(const Call& call) {
         if (depth_ < kMostCalls) calls_[depth_] = call;
         ++depth_;
     }
 
     int current_ = kNoPlugin;
+    SwitchHook switchHook_ = nullptr;
+    void* switchContext_ = nullptr;
     int depth_ = 0;
     int flightLoop_ = 0;
     int flightLoopOwner_ = kNoPlugin;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ExitStatus.h"
+#include "PluginOutput.h"
 #include "Orvane_Version.h"
 #include "ScenarioParser.h"
 #include "Sim.h"
@@ -233,5 +234,8 @@ ORVANE_SIM_API int orvane_sim_main(int argc, char** argv) {
                                                         : "no plug-in given: --plugin FILE.xpl names one to load, or "
                                                           "--sim-folder DIR a simulator folder with plug-ins installed");
     }
-    return orvane_sim::runScenarioFile(scenario, options, stdout);
+    // The plug-ins' own writes to standard output and error are kept apart
+    // from the transcript (PluginOutput.h).
+    orvane_sim::PluginOutput output;
+    return orvane_sim::runScenarioFile(scenario, options, stdout, &output);
 }

@@ -116,8 +116,10 @@ void ScenarioRunner::addCaller(CrashText& text, int inner, int plugin, const Cal
 }
 
 void ScenarioRunner::crashed(const CrashSignal& signal) {
-    // What was said so far goes out first, the repeats held included.
+    // What was said so far goes out first, the repeats held included, then
+    // what the plug-ins wrote and was not said yet.
     transcript_.endRepeatsAtCrash();
+    if (output_) output_->takeAtCrash(&ScenarioRunner::outputAtCrash, this);
     CrashText line;
     line.add("[").addSeconds(host().loops.now()).add("] crash: ");
     const CallContext& context = host().context;
@@ -149,9 +151,9 @@ void ScenarioRunner::crashed(const CrashSignal& signal) {
     std::fflush(transcript_.out());
     // The same on standard error, for a run whose transcript goes to a file.
     static const char kHead[] = "orvane-sim: ";
-    std::fwrite(kHead, 1, sizeof kHead - 1, stderr);
-    line.writeLine(stderr);
-    std::fflush(stderr);
+    std::fwrite(kHead, 1, sizeof kHead - 1, messages_);
+    line.writeLine(messages_);
+    std::fflush(messages_);
 }
 
 }  // namespace orvane_sim

@@ -24,6 +24,7 @@ void ScenarioRunner::sayFrom(int plugin, const std::string& text) {
 }
 
 void ScenarioRunner::sayFromPlugin(int plugin, const std::string& text) {
+    if (output_) takeOutput(outputPlugin());
     const std::string label = labelOf(plugin);
     transcript_.pluginLine(host().loops.now(), label.empty() ? text : label + ": " + text);
 }

@@ -80,10 +80,15 @@ std::string verbTable();
 // Text for a cell of a Markdown table: '<', '>' and '|' as themselves.
 std::string markdownText(const std::string& text);
 
+class PluginOutput;
+
 // Runs a scenario file; writes the transcript to `out`. Returns 0 when every
 // expectation held and no fault was seen, 1 when one failed, 2 for a
-// scenario that could not be read or run (message on stderr).
-int runScenarioFile(const std::string& path, const Options& options, std::FILE* out);
+// scenario that could not be read or run (message on stderr), 3 for a
+// plug-in that crashed (ExitStatus.h). With `output`, begun as the run
+// starts, the plug-ins' writes to standard output and error are taken into
+// the transcript, which then goes to standard output's own descriptor.
+int runScenarioFile(const std::string& path, const Options& options, std::FILE* out, PluginOutput* output = nullptr);
 
 }  // namespace orvane_sim
 

@@ -22,8 +22,12 @@ namespace orvane_sim {
 // ---------------------------------------------------------------- The runner
 
 ScenarioRunner::ScenarioRunner(const Options& options, std::FILE* out, const std::string* iniFromCommandLine,
-                               const std::string& setupFileName)
-    : session_(options), transcript_(out), setupFileName_(setupFileName) {
+                               const std::string& setupFileName, PluginOutput* output)
+    : session_(options),
+      transcript_(output && output->active() ? output->transcript() : out),
+      messages_(output && output->active() ? output->messages() : stderr),
+      output_(output && output->active() ? output : nullptr),
+      setupFileName_(setupFileName) {
     if (iniFromCommandLine) {
         iniBytes_ = *iniFromCommandLine;
         iniFromCommandLine_ = true;
@@ -39,6 +43,7 @@ ScenarioRunner::ScenarioRunner(const Options& options, std::FILE* out, const std
     browserSeen_.assign(static_cast<std::size_t>(orvane_host::kOtherPluginCount), 0);
     host().log.setEchoFrom([this](const std::string& piece, int plugin) { onLog(piece, plugin); });
     host().loops.setCycleHook(&ScenarioRunner::onCycle, this);
+    if (output_) host().context.setSwitchHook(&ScenarioRunner::onSwitch, this);
 }
 
 ScenarioRunner::~ScenarioRunner() { shutDown(); }
@@ -48,6 +53,7 @@ ScenarioRunner::~ScenarioRunner() { shutDown(); }
 void ScenarioRunner::shutDown() {
     host().loops.setCycleHook(nullptr, nullptr);
     host().log.setEcho(nullptr);
+    host().context.setSwitchHook(nullptr, nullptr);
     shuttingDown_ = true;
     line_ = nullptr;
     session_.unload();
@@ -140,6 +146,7 @@ int ScenarioRunner::run(const std::vector<Command>& commands) {
         afterCommand();
     }
     flushLog();
+    if (output_) takeOutput(outputPlugin(), true);
     sample();
     finishCharts();
     const std::string missing = missingLine(host(), host().lists.hasDataRefs() || host().lists.hasCommands());
@@ -156,7 +163,11 @@ int ScenarioRunner::run(const std::vector<Command>& commands) {
     return (failed_ == 0 && unexpected == 0) ? kExitMet : kExitFailed;
 }
 
-void ScenarioRunner::say(const std::string& text) { transcript_.line(host().loops.now(), text); }
+void ScenarioRunner::say(const std::string& text) {
+    // What the plug-ins wrote before this line comes first.
+    if (output_) takeOutput(outputPlugin());
+    transcript_.line(host().loops.now(), text);
+}
 
 void ScenarioRunner::echo(const std::string& text) {
     if (quiet_ == 0) say(text);
@@ -164,7 +175,7 @@ void ScenarioRunner::echo(const std::string& text) {
 
 bool ScenarioRunner::fatal(const std::string& message) {
     say("error: " + message);
-    std::fprintf(stderr, "orvane-sim: %s\n", message.c_str());
+    std::fprintf(messages_, "orvane-sim: %s\n", message.c_str());
     return false;
 }
 
@@ -222,6 +233,11 @@ void ScenarioRunner::onCycle(void* context) {
     // X-Plane repeats a held command once a frame, and a held key.
     runner.continueCalls_ += runner.host().commands.continueHeld();
     runner.repeatHeldKey();
+    // What a plug-in wrote in this frame is said now, at the frame's time;
+    // what went past the C library's buffers within a second of it.
+    if (runner.output_ && (runner.output_->pending() ||
+                           (runner.host().loops.cycles() % kOutputLookEvery == 0 && runner.output_->grew())))
+        runner.takeOutput(runner.outputPlugin());
     runner.inCycle_ = true;
     runner.observe();
     runner.inCycle_ = false;
@@ -363,7 +379,7 @@ void ScenarioRunner::afterCommand() {
 
 void ScenarioRunner::finishCharts() {
     std::string error;
-    if (!recorder_.finish(nowMicros(), &error)) std::fprintf(stderr, "orvane-sim: %s\n", error.c_str());
+    if (!recorder_.finish(nowMicros(), &error)) std::fprintf(messages_, "orvane-sim: %s\n", error.c_str());
 }
 
 void ScenarioRunner::setupFileRead() {
@@ -562,7 +578,7 @@ std::string setupFileName(const Options& options, const std::vector<Command>& co
 
 }  // namespace
 
-int runScenarioFile(const std::string& path, const Options& options, std::FILE* out) {
+int runScenarioFile(const std::string& path, const Options& options, std::FILE* out, PluginOutput* output) {
     std::string content, why;
     if (!readUserFile(path, &content, &why)) {
         std::fprintf(stderr, "orvane-sim: the scenario %s %s\n", path.c_str(), why.c_str());
@@ -584,11 +600,14 @@ int runScenarioFile(const std::string& path, const Options& options, std::FILE* 
         std::fprintf(stderr, "orvane-sim: %s: %s\n", path.c_str(), why.c_str());
         return kExitNotRun;
     }
+    // From here the plug-ins' writes to the two streams are theirs.
+    if (output) output->begin();
     ScenarioRunner runner(options, out, options.iniPath.empty() ? nullptr : &iniBytes,
-                          setupFileName(options, commands));
+                          setupFileName(options, commands), output);
     const CrashGuard guard(&ScenarioRunner::onCrash, &runner);
     const int status = runner.run(commands);
     runner.shutDown();
+    if (output) output->end();
     std::fflush(out);
     return status;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Crash.h"
+#include "PluginOutput.h"
 #include "Recorder.h"
 #include "Scenario.h"
 #include "Session.h"
@@ -23,6 +24,9 @@ namespace orvane_sim {
 // A key held down is repeated from this long after it went down: a usual
 // keyboard's repeat delay.
 constexpr double kKeyRepeatDelay = 0.5;
+// Every this many flight-loop cycles (a second at 60 fps) the runner asks
+// the system whether the plug-ins wrote past the C library's buffers.
+constexpr long long kOutputLookEvery = 60;
 
 class ScenarioRunner {
 public:
@@ -30,7 +34,7 @@ public:
     // scenario's own ini lines; `setupFileName` names the setup file in the
     // transcript's first line.
     ScenarioRunner(const Options& options, std::FILE* out, const std::string* iniFromCommandLine,
-                   const std::string& setupFileName);
+                   const std::string& setupFileName, PluginOutput* output = nullptr);
     ~ScenarioRunner();
     ScenarioRunner(const ScenarioRunner&) = delete;
     ScenarioRunner& operator=(const ScenarioRunner&) = delete;
@@ -124,6 +128,18 @@ private:
 
     Session session_;
     Transcript transcript_;
+    std::FILE* messages_ = stderr;  // orvane-sim's own messages
+    // The plug-ins' writes to standard output and error (PluginOutput.h):
+    // what is taken and not yet a whole line, each stream's, with the
+    // plug-in it is said to come from; and the plug-in whose code ran last.
+    PluginOutput* output_ = nullptr;
+    struct OutputLine {
+        std::string text;
+        int plugin = orvane_host::kNoPlugin;
+    };
+    OutputLine stdout_, stderr_;
+    int lastRan_ = orvane_host::kNoPlugin;
+    bool takingOutput_ = false;
     const Command* line_ = nullptr;  // the scenario line that runs now
     bool shuttingDown_ = false;
     std::string iniBytes_;
@@ -176,6 +192,15 @@ public:
     // A line that comes from the plug-in's own doing (its log, its output,
     // its faults): folded with its repeats in the transcript.
     void sayFromPlugin(int plugin, const std::string& text);
+    // The plug-ins' writes to standard output and error since the last
+    // look, said line by line as `plugin`'s (RunnerOutput.cpp); `all`: the
+    // last piece without its line feed too. And the plug-in they are said
+    // to come from: the one whose code runs, or the one whose code ran last.
+    void takeOutput(int plugin, bool all = false);
+    int outputPlugin();
+    static void onSwitch(void* runner, int from);
+    // The same at a crash, without allocating.
+    static void outputAtCrash(void* runner, bool error, const char* bytes, std::size_t size);
     void echoFrom(int plugin, const std::string& text);
     // The plug-ins a verb of the plug-ins' life goes to: the one the line
     // names (by folder or signature), or every one in load order, or in

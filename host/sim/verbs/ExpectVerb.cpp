@@ -77,6 +77,15 @@ bool parseExpect(P& p, const Tokens& t, Command& c) {
                                                                : "a quoted log line after 'expect " + what + "'",
                           t, 2);
         c.text = t[2].text;
+        // How often a log line came: the transcript folds its repeats, the
+        // expectation counts every one.
+        c.count = -1;
+        if (c.form == kExpectLog && t.size() > 3) {
+            const std::string times = P::word(t, 4);
+            if (!parseInteger(P::word(t, 3), &c.count) || c.count < 0 || (times != "times" && times != "time"))
+                return p.fail("how many times the line came, such as '300 times', or the end of the line", t, 3);
+            return p.noMore(t, 5);
+        }
         return p.noMore(t, 3);
     }
     if (what == "hotkeys" || what == "editor" || what == "tool" || what == "commands") {
@@ -215,10 +224,16 @@ bool runExpect(ScenarioRunner& r, const Command& c) {
     }
     case kExpectLog:
     case kExpectNoLog: {
-        bool found = false;
-        for (const std::string& line : r.logLines()) found = found || line == c.text;
-        if (found == (c.form == kExpectLog)) r.pass(c, "");
-        else r.failure(c, found ? "the log has that line" : "the log has no such line");
+        long long found = 0;
+        for (const std::string& line : r.logLines()) found += line == c.text ? 1 : 0;
+        if (c.count >= 0) {
+            if (found == c.count) r.pass(c, "");
+            else r.failure(c, "the log has it " + formatInteger(found) + (found == 1 ? " time" : " times"));
+        } else if ((found > 0) == (c.form == kExpectLog)) {
+            r.pass(c, "");
+        } else {
+            r.failure(c, found > 0 ? "the log has that line" : "the log has no such line");
+        }
         return true;
     }
     case kExpectFault:
@@ -258,11 +273,12 @@ using K = Verb::Kind;
 
 const Verb kExpectVerb = {"expect",
     "DATAREF[INDEX] = V | DATAREF[INDEX] in A..B | DATAREF orphaned | DOOR opened|closed in T [within N frames|S] | "
-    "log \"LINE\" | no-log \"LINE\" | hotkeys none|COMBINATION DOOR, ... | commands none|doors|NAME... | "
+    "log \"LINE\" [N times] | no-log \"LINE\" | hotkeys none|COMBINATION DOOR, ... | commands none|doors|NAME... | "
     "command NAME ran N times | editor none|doors|DATAREF... | tool none|doors|DATAREF... | fault \"TEXT\" | "
     "warning \"TEXT\"",
     "a dataref's value (an array's element by its index; a float's as a float holds it); how long the door's last opening or closing took, from its first step to its end; a whole "
-    "log line or its absence (paths in the simulator folder relative to it, with '/'); the registered hotkeys in "
+    "log line (N times: so often, the repeats the transcript folds counted) or its absence (paths in the simulator "
+    "folder relative to it, with '/'); the registered hotkeys in "
     "order, as show hotkeys names them (DOWN+R ramp door, DOWN+F1 door 1) or as COMBINATION=DESCRIPTION (DOWN+R=03); "
     "the commands that have a handler, in creation order (doors: the door commands); how often a command was "
     "begun (once counts one), X-Plane's listed ones too; what DataRefEditor or "

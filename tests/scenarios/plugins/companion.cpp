@@ -23,6 +23,9 @@
 //   one (a read-only one too, which X-Plane ignores) and reads them back;
 //   one name it looks for is in no list of X-Plane's; its command
 //   kestrine/companion/report_xplane reads them all again;
+// - its command kestrine/companion/break_script breaks a script for 300
+//   frames: the copying flight loop writes the script's error and its
+//   traceback's line to the log and the error to standard error at each;
 // - it checks that XPLMGetMyID answers its own id in all its code, and says
 //   at its stop whether it did.
 // It says what it does in the log, with "Companion - ". Like a real
@@ -65,7 +68,8 @@ XPLMCommandRef gRampToggle = nullptr, gBombOpen = nullptr;
 // Its own.
 XPLMDataRef gCopyRef = nullptr;
 int gCopy = 0;
-XPLMCommandRef gOpenBomb = nullptr, gWriteRamp = nullptr, gReportXPlane = nullptr;
+XPLMCommandRef gOpenBomb = nullptr, gWriteRamp = nullptr, gReportXPlane = nullptr, gBreakScript = nullptr;
+int gBrokenFrames = 0;
 XPLMFlightLoopID gCopyLoop = nullptr, gTimer = nullptr;
 XPLMMenuID gMenu = nullptr;
 char gFolder[512] = "";
@@ -106,6 +110,12 @@ float readCopyFloat(void*) {
 float copyRamp(float, float, int, void*) {
     checkId("the copying flight loop");
     gCopy = XPLMGetDatai(gRamp);  // 0 while Orvane's dataref is not found
+    if (gBrokenFrames > 0) {
+        --gBrokenFrames;
+        say("lights.lua:12: attempt to index a nil value (global 'beacon')");
+        say("  lights.lua:12: in function 'update'");
+        std::fprintf(stderr, "lights.lua:12: attempt to index a nil value\n");
+    }
     return -1.0f;
 }
 
@@ -313,6 +323,12 @@ void reportXPlane() {
     say(text);
 }
 
+int breakScript(XPLMCommandRef, XPLMCommandPhase phase, void*) {
+    checkId("the break_script handler");
+    if (phase == xplm_CommandBegin) gBrokenFrames = 300;
+    return 1;
+}
+
 int reportXPlaneHandler(XPLMCommandRef, XPLMCommandPhase phase, void*) {
     checkId("the report_xplane handler");
     if (phase == xplm_CommandBegin) reportXPlane();
@@ -417,6 +433,8 @@ ORVANE_EXPORT int XPluginStart(char* outName, char* outSig, char* outDesc) {
     XPLMRegisterCommandHandler(gWriteRamp, writeRamp, 1, nullptr);
     gReportXPlane = XPLMCreateCommand("kestrine/companion/report_xplane", "Companion: read X-Plane's datarefs again");
     XPLMRegisterCommandHandler(gReportXPlane, reportXPlaneHandler, 1, nullptr);
+    gBreakScript = XPLMCreateCommand("kestrine/companion/break_script", "Companion: break a script for 300 frames");
+    XPLMRegisterCommandHandler(gBreakScript, breakScript, 1, nullptr);
     const int item = XPLMAppendMenuItem(XPLMFindPluginsMenu(), "Kestrine companion", nullptr, 0);
     gMenu = XPLMCreateMenu("Kestrine companion", XPLMFindPluginsMenu(), item, menuPicked, nullptr);
     XPLMAppendMenuItem(gMenu, "Open the bomb door", const_cast<char*>("bomb"), 0);
@@ -430,6 +448,7 @@ ORVANE_EXPORT void XPluginStop(void) {
     XPLMUnregisterCommandHandler(gOpenBomb, openBomb, 1, nullptr);
     XPLMUnregisterCommandHandler(gWriteRamp, writeRamp, 1, nullptr);
     XPLMUnregisterCommandHandler(gReportXPlane, reportXPlaneHandler, 1, nullptr);
+    XPLMUnregisterCommandHandler(gBreakScript, breakScript, 1, nullptr);
     XPLMDestroyMenu(gMenu);
     XPLMUnregisterDataAccessor(gCopyRef);
     forgetScripts();

@@ -65,12 +65,15 @@ void crash(const char* how) {
     text[0] = 'X';
 }
 
-// Crashes if the scenario asked for it here; says so first.
+// Crashes if the scenario asked for it here; says so first, in its log and
+// on standard error, where the line is still in the C library's buffer
+// when it crashes.
 void maybeCrash(const char* where) {
     if (std::strcmp(gWhere, where) != 0) return;
     char text[100];
     std::snprintf(text, sizeof text, "crashing in %s (%s)", where, gHow);
     say(text);
+    std::fprintf(stderr, "Crashy: %s\n", text);
     crash(gHow);
 }
 
@@ -106,6 +109,7 @@ void readInstruction() {
     char text[120];
     std::snprintf(text, sizeof text, "will crash in %s (%s)", gWhere[0] ? gWhere : "nothing", gHow[0] ? gHow : "-");
     say(text);
+    std::fputs("Crashy: started\n", stdout);
 }
 
 constexpr char kF8 = 0x77;  // X-Plane's virtual key F8
