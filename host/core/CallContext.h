@@ -13,7 +13,7 @@
 // It also keeps which calls into plug-in code are under way, innermost
 // last, so that a crash in a plug-in's code can be reported with the call
 // it happened in. A flight loop's call is always the outermost (the clock
-// runs only between calls) and is kept apart, in two stores.
+// runs only between calls) and is kept apart, in one store a call.
 #ifndef ORVANE_HOST_CALLCONTEXT_H
 #define ORVANE_HOST_CALLCONTEXT_H
 
@@ -98,19 +98,20 @@ public:
     static constexpr int kMostCalls = 16;
     int depth() const { return depth_; }
     const Call& call(int i) const { return calls_[i]; }
-    // The flight loop the scheduler is calling (its number), or 0; and the
-    // plug-in it belongs to.
+    // The flight loop the scheduler is calling (its number), or 0 when its
+    // walk of a cycle is over; and the plug-in it belongs to: the one the
+    // walk entered, or with one plug-in attached, that one.
     int flightLoop() const { return flightLoop_; }
-    int flightLoopOwner() const { return flightLoopOwner_; }
-    void enterFlightLoop(int number, int owner) {
-        flightLoop_ = number;
-        flightLoopOwner_ = owner;
-    }
+    int flightLoopOwner() const { return several_ ? entered_ : resting_; }
+    void enterFlightLoop(int number) { flightLoop_ = number; }
     void leaveFlightLoop() { flightLoop_ = 0; }
 
     // The flight-loop walk switches at each call without restoring (the
     // simulator's frame is the outermost call) and settles after the walk.
-    void enter(int id) { switchTo(id); }
+    void enter(int id) {
+        entered_ = id;
+        switchTo(id);
+    }
     void settle() { switchTo(resting_); }
 
     // Called as the code that runs passes from one plug-in to another (or
@@ -142,7 +143,7 @@ private:
     void* switchContext_ = nullptr;
     int depth_ = 0;
     int flightLoop_ = 0;
-    int flightLoopOwner_ = kNoPlugin;
+    int entered_ = kNoPlugin;
     Call calls_[kMostCalls];
     int resting_ = kNoPlugin;
     bool several_ = false;  // kept ready for the frame's walk

@@ -42,7 +42,6 @@ long readFd(int fd, char* to, std::size_t size) {
     if (!ReadFile(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), to, static_cast<DWORD>(size), &got, nullptr)) return -1;
     return static_cast<long>(got);
 }
-bool buffered(std::FILE* stream) { return stream->_ptr != stream->_base; }
 #else
 long long fileSize(int fd) {
     struct stat info;
@@ -52,7 +51,6 @@ int duplicate(int fd) { return dup(fd); }
 void duplicateTo(int from, int to) { dup2(from, to); }
 void closeFd(int fd) { close(fd); }
 long readFd(int fd, char* to, std::size_t size) { return static_cast<long>(read(fd, to, size)); }
-bool buffered(std::FILE* stream) { return stream->_IO_write_ptr != stream->_IO_write_base; }
 #endif
 
 // A file of our own that a stream goes to: the descriptor to write it
@@ -177,8 +175,6 @@ void PluginOutput::end() {
     release(2, &err_);
     release(1, &out_);
 }
-
-bool PluginOutput::pending() const { return active_ && (buffered(stdout) || buffered(stderr)); }
 
 bool PluginOutput::grew() const {
     return active_ && (fileSize(out_.reader) > out_.taken || fileSize(err_.reader) > err_.taken);

@@ -42,7 +42,7 @@ public:
     std::FILE* messages() const { return messages_; }
 
     // Whether the streams' buffers hold anything, without a system call.
-    bool pending() const;
+    bool pending() const { return active_ && (buffered(stdout) || buffered(stderr)); }
     // Whether the files hold more than was taken: a system call each.
     bool grew() const;
     // What was written since the last call, standard output's and standard
@@ -53,6 +53,11 @@ public:
     void takeAtCrash(Sink sink, void* context);
 
 private:
+#if defined(_WIN32)
+    static bool buffered(std::FILE* stream) { return stream->_ptr != stream->_base; }
+#else
+    static bool buffered(std::FILE* stream) { return stream->_IO_write_ptr != stream->_IO_write_base; }
+#endif
     struct Stream {
         int saved = -1;    // the descriptor it had before
         int reader = -1;   // reads the file it goes to meanwhile

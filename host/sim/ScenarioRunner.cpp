@@ -235,9 +235,9 @@ void ScenarioRunner::onCycle(void* context) {
     runner.repeatHeldKey();
     // What a plug-in wrote in this frame is said now, at the frame's time;
     // what went past the C library's buffers within a second of it.
-    if (runner.output_ && (runner.output_->pending() ||
-                           (runner.host().loops.cycles() % kOutputLookEvery == 0 && runner.output_->grew())))
+    if (runner.output_ && (runner.output_->pending() || (--runner.outputLook_ == 0 && runner.output_->grew())))
         runner.takeOutput(runner.outputPlugin());
+    if (runner.outputLook_ <= 0) runner.outputLook_ = kOutputLookEvery;
     runner.inCycle_ = true;
     runner.observe();
     runner.inCycle_ = false;

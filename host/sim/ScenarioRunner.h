@@ -140,6 +140,7 @@ private:
     OutputLine stdout_, stderr_;
     int lastRan_ = orvane_host::kNoPlugin;
     bool takingOutput_ = false;
+    long long outputLook_ = kOutputLookEvery;  // cycles until the next look past the buffers
     const Command* line_ = nullptr;  // the scenario line that runs now
     bool shuttingDown_ = false;
     std::string iniBytes_;
