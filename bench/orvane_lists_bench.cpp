@@ -19,10 +19,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "FastestRuns.h"
 #include "Host.h"
 #include "XPlaneLists.h"
 #include "XplmMore.h"
@@ -237,42 +237,21 @@ void ReadCommands(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 
-double Fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
-
-// Keeps each benchmark's fastest repetition (or its only run) and prints
-// the pair's ratio against its target, and the lists' figures.
-class ListsReporter : public benchmark::ConsoleReporter {
+// Prints the pair's ratio against its target, and the lists' figures.
+class ListsReporter : public orvane_bench::FastestRuns {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            const bool fastest = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
-            if (run.run_type == Run::RT_Aggregate && !fastest) continue;
-            const std::string& name = run.run_name.function_name;
-            if (fastest || !seen_.count(name))
-                seconds_[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            if (fastest) seen_[name] = true;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
     void PrintFigures() const {
-        const auto has = [this](const char* name) { return seconds_.count(name) != 0; };
         if (has("lists/minute/listed") && has("lists/minute/own")) {
-            const double listed = seconds_.at("lists/minute/listed"), mine = seconds_.at("lists/minute/own");
+            const double listed = seconds("lists/minute/listed"), mine = seconds("lists/minute/own");
             std::printf("\n%-44s %9.3f ms vs own %9.3f ms = %5.2f x  (target <= 1.5 x: %s)\n",
                         "a minute, 200 listed datarefs read+written", listed * 1e3, mine * 1e3, listed / mine,
                         listed / mine <= 1.5 ? "met" : "missed");
         }
         if (has("lists/read/datarefs"))
-            std::printf("%-44s %9.3f ms\n", "reading DataRefs.txt, 10000 datarefs", seconds_.at("lists/read/datarefs") * 1e3);
+            std::printf("%-44s %9.3f ms\n", "reading DataRefs.txt, 10000 datarefs", seconds("lists/read/datarefs") * 1e3);
         if (has("lists/read/commands"))
-            std::printf("%-44s %9.3f ms\n", "reading Commands.txt, 3000 commands", seconds_.at("lists/read/commands") * 1e3);
+            std::printf("%-44s %9.3f ms\n", "reading Commands.txt, 3000 commands", seconds("lists/read/commands") * 1e3);
     }
-
-private:
-    std::map<std::string, double> seconds_;
-    std::map<std::string, bool> seen_;
 };
 
 }  // namespace
@@ -288,7 +267,7 @@ int main(int argc, char** argv) {
         RegisterBenchmark("lists/read/datarefs", ReadDataRefs)->Unit(ms),
         RegisterBenchmark("lists/read/commands", ReadCommands)->Unit(ms),
     };
-    for (benchmark::internal::Benchmark* b : all) b->ComputeStatistics("min", Fastest);
+    for (benchmark::internal::Benchmark* b : all) b->ComputeStatistics("min", orvane_bench::Fastest);
     ListsReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintFigures();

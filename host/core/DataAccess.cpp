@@ -195,15 +195,23 @@ bool isWhole(double value) {
 
 }  // namespace
 
-DataRefValue DataRefs::readValue(const std::string& name, int element) {
-    DataRefValue out;
+// The dataref a scenario names, made from X-Plane's list if it is listed,
+// marked as used; nullptr, with `out` saying so, for none.
+DataRefInfo* DataRefs::reachForScenario(const std::string& name, DataRefValue* out) {
     DataRefInfo* ref = reachByName(name);
     if (!ref || ref->state == DataRefState::Unregistered) {
-        out.message = "no dataref named " + name;
-        return out;
+        out->message = "no dataref named " + name;
+        return nullptr;
     }
-    out.exists = true;
+    out->exists = true;
     ref->used = true;
+    return ref;
+}
+
+DataRefValue DataRefs::readValue(const std::string& name, int element) {
+    DataRefValue out;
+    DataRefInfo* ref = reachForScenario(name, &out);
+    if (!ref) return out;
     if (ref->state == DataRefState::Orphaned) {
         out.orphaned = true;
         out.message = name + " belongs to a plug-in that was unloaded";
@@ -276,13 +284,8 @@ void DataRefs::readElement(const DataRefInfo& ref, int type, int element, DataRe
 
 DataRefValue DataRefs::writeValue(const std::string& name, int element, double value) {
     DataRefValue out;
-    DataRefInfo* ref = reachByName(name);
-    if (!ref || ref->state == DataRefState::Unregistered) {
-        out.message = "no dataref named " + name;
-        return out;
-    }
-    out.exists = true;
-    ref->used = true;
+    DataRefInfo* ref = reachForScenario(name, &out);
+    if (!ref) return out;
     const DataAccessors& a = ref->accessors;
     const int type = typeOf(*ref);
     if (ref->owner == DataRefOwner::Plugin && ref->state == DataRefState::Orphaned) {
@@ -336,13 +339,8 @@ void DataRefs::writeElement(const DataRefInfo& ref, int type, int element, doubl
 
 DataRefValue DataRefs::writeText(const std::string& name, const std::string& text) {
     DataRefValue out;
-    DataRefInfo* ref = reachByName(name);
-    if (!ref || ref->state == DataRefState::Unregistered) {
-        out.message = "no dataref named " + name;
-        return out;
-    }
-    out.exists = true;
-    ref->used = true;
+    DataRefInfo* ref = reachForScenario(name, &out);
+    if (!ref) return out;
     const DataAccessors& a = ref->accessors;
     if (!(typeOf(*ref) & kTypeData) || !a.writeData || !a.readData) {
         out.message = name + " is " + typeNames(typeOf(*ref)) + ", no byte array for a text";

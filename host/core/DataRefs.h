@@ -223,6 +223,7 @@ private:
     // The dataref `name` as known, or made from X-Plane's list; nullptr.
     DataRefInfo* reachByName(const std::string& name);
     DataRefInfo& addListed(const ListedDataRef& listed);
+    DataRefInfo* reachForScenario(const std::string& name, DataRefValue* out);
     // readValue's and writeValue's access, as the caller they run as.
     void readElement(const DataRefInfo& ref, int type, int element, DataRefValue* out);
     void writeElement(const DataRefInfo& ref, int type, int element, double value, DataRefValue* out);

@@ -50,30 +50,24 @@ void writeElements(std::vector<T>& to, const ListedValue& v, const T* in, int of
     if (n > 0) std::memcpy(to.data() + offset, in, sizeof(T) * static_cast<std::size_t>(n));
 }
 
-int readInts(void* refcon, int* out, int offset, int max) {
+// The array accessors of each element type, over its vector of the value;
+// the byte arrays' take the caller's values as void*, as X-Plane's do.
+template <typename T, std::vector<T> ListedValue::*Elements, typename Values>
+int readArray(void* refcon, Values out, int offset, int max) {
     ListedValue& v = valueOf(refcon);
-    return readElements(v.ints, v, out, offset, max);
+    return readElements(v.*Elements, v, static_cast<T*>(out), offset, max);
 }
-void writeInts(void* refcon, int* in, int offset, int count) {
+template <typename T, std::vector<T> ListedValue::*Elements, typename Values>
+void writeArray(void* refcon, Values in, int offset, int count) {
     ListedValue& v = valueOf(refcon);
-    writeElements(v.ints, v, in, offset, count);
+    writeElements(v.*Elements, v, static_cast<const T*>(in), offset, count);
 }
-int readFloats(void* refcon, float* out, int offset, int max) {
-    ListedValue& v = valueOf(refcon);
-    return readElements(v.floats, v, out, offset, max);
-}
-void writeFloats(void* refcon, float* in, int offset, int count) {
-    ListedValue& v = valueOf(refcon);
-    writeElements(v.floats, v, in, offset, count);
-}
-int readBytes(void* refcon, void* out, int offset, int max) {
-    ListedValue& v = valueOf(refcon);
-    return readElements(v.bytes, v, static_cast<unsigned char*>(out), offset, max);
-}
-void writeBytes(void* refcon, void* in, int offset, int count) {
-    ListedValue& v = valueOf(refcon);
-    writeElements(v.bytes, v, static_cast<const unsigned char*>(in), offset, count);
-}
+constexpr GetIntArrayFn readInts = readArray<int, &ListedValue::ints, int*>;
+constexpr SetIntArrayFn writeInts = writeArray<int, &ListedValue::ints, int*>;
+constexpr GetFloatArrayFn readFloats = readArray<float, &ListedValue::floats, float*>;
+constexpr SetFloatArrayFn writeFloats = writeArray<float, &ListedValue::floats, float*>;
+constexpr GetDataFn readBytes = readArray<unsigned char, &ListedValue::bytes, void*>;
+constexpr SetDataFn writeBytes = writeArray<unsigned char, &ListedValue::bytes, void*>;
 
 }  // namespace
 

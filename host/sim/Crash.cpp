@@ -55,6 +55,11 @@ CrashSignal signalOf(const FaultKind& kind) {
 CrashReport gReport = nullptr;
 void* gContext = nullptr;
 
+void setReport(CrashReport report, void* context) {
+    gReport = report;
+    gContext = context;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- Text
@@ -173,8 +178,7 @@ void onAbort(int) {
 }  // namespace
 
 CrashGuard::CrashGuard(CrashReport report, void* context) {
-    gReport = report;
-    gContext = context;
+    setReport(report, context);
     gThread = GetCurrentThreadId();
     gPreviousFilter = SetUnhandledExceptionFilter(onException);
     gPreviousAbort = std::signal(SIGABRT, onAbort);
@@ -183,8 +187,7 @@ CrashGuard::CrashGuard(CrashReport report, void* context) {
 CrashGuard::~CrashGuard() {
     SetUnhandledExceptionFilter(gPreviousFilter);
     std::signal(SIGABRT, gPreviousAbort);
-    gReport = nullptr;
-    gContext = nullptr;
+    setReport(nullptr, nullptr);
 }
 
 #else
@@ -231,8 +234,7 @@ void onSignal(int number, siginfo_t* info, void*) {
 }  // namespace
 
 CrashGuard::CrashGuard(CrashReport report, void* context) {
-    gReport = report;
-    gContext = context;
+    setReport(report, context);
     gThread = pthread_self();
     stack_t stack = {};
     stack.ss_sp = gStack;
@@ -248,8 +250,7 @@ CrashGuard::CrashGuard(CrashReport report, void* context) {
 CrashGuard::~CrashGuard() {
     for (int i = 0; i < kSignalCount; ++i) sigaction(kSignals[i], &gPrevious[i], nullptr);
     sigaltstack(&gPreviousStack, nullptr);
-    gReport = nullptr;
-    gContext = nullptr;
+    setReport(nullptr, nullptr);
 }
 
 #endif

@@ -1,6 +1,7 @@
 #include "Lists.h"
 
 #include <filesystem>
+#include <initializer_list>
 
 #include "Files.h"
 #include "Format.h"
@@ -35,16 +36,20 @@ struct ListFile {
     std::string bytes, named, file;
 };
 
+bool readListOption(const std::string& option, std::string* bytes, std::string* error) {
+    std::string why;
+    if (readUserFile(option, bytes, &why)) return true;
+    *error = "the list " + option + " " + why;
+    return false;
+}
+
 // The list `option` names, or the simulator folder's at `inFolder`. False
 // with nothing to read.
 bool findList(const std::string& option, const SimFolder& folder, const char* inFolder, ListFile* out,
               std::string* error) {
     std::string why;
     if (!option.empty()) {
-        if (!readUserFile(option, &out->bytes, &why)) {
-            *error = "the list " + option + " " + why;
-            return false;
-        }
+        if (!readListOption(option, &out->bytes, error)) return false;
         out->named = out->file = fileNameOf(option);
         return true;
     }
@@ -57,6 +62,13 @@ bool findList(const std::string& option, const SimFolder& folder, const char* in
 }
 
 }  // namespace
+
+bool listOptionsReadable(const Options& options, std::string* error) {
+    std::string bytes;
+    for (const std::string* option : {&options.dataRefList, &options.commandList})
+        if (!option->empty() && !readListOption(*option, &bytes, error)) return false;
+    return true;
+}
 
 bool readLists(Session& session, std::vector<std::string>* said, std::string* error) {
     const Options& options = session.options();

@@ -18,6 +18,10 @@ namespace orvane_sim {
 constexpr const char* kDataRefListPath = "Resources/plugins/DataRefs.txt";
 constexpr const char* kCommandListPath = "Resources/plugins/Commands.txt";
 
+// Whether the lists --datarefs and --commands name can be read: false, with
+// `error`, for one that cannot (before a run starts).
+bool listOptionsReadable(const Options& options, std::string* error);
+
 // Reads the lists into the session's host; `said` gets the transcript's
 // lines about them (what was read, lines skipped). False, with `error`, for
 // a file an option names that cannot be read.

@@ -596,6 +596,10 @@ int runScenarioFile(const std::string& path, const Options& options, std::FILE* 
         std::fprintf(stderr, "orvane-sim: the setup file %s %s\n", options.iniPath.c_str(), why.c_str());
         return kExitNotRun;
     }
+    if (!listOptionsReadable(options, &why)) {
+        std::fprintf(stderr, "orvane-sim: %s\n", why.c_str());
+        return kExitNotRun;
+    }
     if (!withinRunBound(commands, options, &why)) {
         std::fprintf(stderr, "orvane-sim: %s: %s\n", path.c_str(), why.c_str());
         return kExitNotRun;

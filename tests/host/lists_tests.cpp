@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FaultLines.h"
 #include "Host.h"
 #include "XPlaneLists.h"
 #include "XplmMore.h"
@@ -135,13 +136,7 @@ struct Listed : ::testing::Test {
         host.plugin.start();
         host.plugin.enable();
     }
-    std::vector<std::string> faults() const {
-        std::vector<std::string> out;
-        for (std::size_t i = 0; i < host.faults.lines().size(); ++i)
-            out.push_back((host.faults.misuse(i) == Misuse::Tolerated ? "tolerated: " : "breaks: ") +
-                          host.faults.lines()[i]);
-        return out;
-    }
+    std::vector<std::string> faults() const { return faultLines(host.faults); }
 };
 
 TEST_F(Listed, EachListedDatarefIsFoundWithItsTypeAndWritabilityAndHoldsZeroAtFirst) {
