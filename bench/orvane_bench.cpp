@@ -178,6 +178,7 @@ public:
 private:
     double Per(const std::string& name) const override { return name.compare(0, 5, "real/") == 0 ? static_cast<double>(kRealFrames) : 1.0; }
 
+private:
     static std::string Time(double seconds) {
         char text[32];
         if (seconds < 1e-6) {

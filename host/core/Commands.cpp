@@ -23,6 +23,8 @@ void Commands::reset() {
     nextSeq_ = 1;
     commands_.clear();
     seqByRef_.clear();
+    byName_.clear();
+    missed_.clear();
     heldCount_ = 0;
 }
 
@@ -41,28 +43,53 @@ const Commands::Command* Commands::byRef(void* ref) const {
     return it == seqByRef_.end() ? nullptr : &commands_.at(it->second);
 }
 
+Commands::Command& Commands::add(const std::string& name, const std::string& description) {
+    const std::uint64_t seq = nextSeq_++;
+    Command& command = commands_[seq];
+    command.ref = newHandle();
+    command.name = name;
+    command.description = description;
+    seqByRef_[command.ref] = seq;
+    byName_[name] = command.ref;
+    return command;
+}
+
 void* Commands::create(const char* name, const char* description) {
     if (refuse_) return nullptr;
     if (!name || !*name) {
         faults_.add("XPLMCreateCommand without a name");
         return nullptr;
     }
-    if (void* existing = find(name)) return existing;  // the name is taken: the same command
-    const std::uint64_t seq = nextSeq_++;
-    Command& command = commands_[seq];
-    command.ref = newHandle();
-    command.name = name;
-    command.description = description ? description : "";
+    if (void* taken = lookUp(name)) return taken;  // the name is taken: the same command
+    Command& command = add(name, description ? description : "");
     command.creator = context_.current();
-    seqByRef_[command.ref] = seq;
     return command.ref;
 }
 
-void* Commands::find(const char* name) const {
+void* Commands::existing(const std::string& name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+void* Commands::lookUp(const std::string& name) {
+    if (void* ref = existing(name)) return ref;
+    const ListedCommand* listed = lists_ ? lists_->command(name) : nullptr;
+    if (!listed) return nullptr;
+    // The simulator's: no plug-in created it.
+    Command& command = add(listed->name, listed->description);
+    command.listed = true;
+    return command.ref;
+}
+
+void* Commands::find(const char* name) {
     if (!name) return nullptr;
-    for (const auto& entry : commands_)
-        if (entry.second.name == name) return entry.second.ref;
-    return nullptr;
+    void* ref = lookUp(name);
+    if (!ref && std::find(missed_.begin(), missed_.end(), name) == missed_.end()) missed_.push_back(name);
+    return ref;
+}
+
+bool Commands::known(const std::string& name) const {
+    return existing(name) || (lists_ && lists_->command(name));
 }
 
 bool Commands::checkHandler(const char* operation, void* command, CommandFn handler, Command** out) {
@@ -136,7 +163,12 @@ CommandRun Commands::run(void* ref, int phase, const char* operation) {
         ++result.called;
         int goOn = 0;
         {
-            CallContext::Scope scope(context_, h.owner);
+            Call call;
+            call.kind = CallKind::CommandHandler;
+            call.plugin = h.owner;
+            call.number = phase;
+            call.text = name.c_str();
+            CallContext::Scope scope(context_, call);
             goOn = h.handler(ref, phase, h.refcon);
         }
         if (goOn == 0) {
@@ -153,6 +185,7 @@ CommandRun Commands::run(void* ref, int phase, const char* operation) {
 CommandRun Commands::begin(void* ref) {
     Command* command = byRef(ref);
     if (command && command->held) faults_.add("XPLMCommandBegin for " + command->name + ", which is already held");
+    if (command) ++command->begun;
     CommandRun result = run(ref, kCommandBegin, "XPLMCommandBegin");
     if (Command* after = byRef(ref)) setHeld(*after, true);
     return result;
@@ -187,7 +220,7 @@ std::vector<CommandInfo> Commands::list() const {
     std::vector<CommandInfo> out;
     for (const auto& entry : commands_) {
         const Command& c = entry.second;
-        out.push_back(CommandInfo{c.ref, c.name, c.description, c.creator, c.held, callOrder(c)});
+        out.push_back(CommandInfo{c.ref, c.name, c.description, c.creator, c.held, callOrder(c), c.listed, c.begun});
     }
     return out;
 }

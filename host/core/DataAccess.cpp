@@ -57,22 +57,20 @@ void DataRefs::faultWrongType(const DataRefInfo& ref, const char* operation, con
                 " (it is " + typeNames(typeOf(ref)) + ")" + (write ? "; nothing written" : "; reads 0"));
 }
 
-bool DataRefs::mayWrite(const DataRefInfo& ref, const char* operation) {
-    const bool writable = ref.owner == DataRefOwner::Host ? ref.accessors.type == 0 && ref.pluginWritable
-                                                          : ref.accessors.writable;
-    if (!writable) faults_.tolerated(std::string(operation) + " for " + ref.name + ", which is read-only; refused");
-    return writable;
-}
-
 namespace {
 
-// The plug-in an accessor of `ref` runs as: its own, or the caller for the
-// simulator's.
-int runsAs(const DataRefInfo& ref, const CallContext& context) {
-    return ref.owner == DataRefOwner::Plugin ? ref.plugin : context.current();
+// The simulator's ints say it themselves; every other dataref by its accessors.
+bool writableByPlugins(const DataRefInfo& ref) {
+    return ref.owner == DataRefOwner::Host && ref.accessors.type == 0 ? ref.pluginWritable : ref.accessors.writable;
 }
 
 }  // namespace
+
+bool DataRefs::mayWrite(const DataRefInfo& ref, const char* operation) {
+    const bool writable = writableByPlugins(ref);
+    if (!writable) faults_.tolerated(std::string(operation) + " for " + ref.name + ", which is read-only; refused");
+    return writable;
+}
 
 int DataRefs::types(void* handle) {
     const DataRefInfo* ref = reach(handle, "XPLMGetDataRefTypes");
@@ -83,6 +81,12 @@ int DataRefs::isGood(void* handle) {
     // Only asks: an unknown handle is an answer, not a fault.
     const DataRefInfo* ref = handle ? byHandle(handle) : nullptr;
     return ref && liveForCaller(*ref) ? 1 : 0;
+}
+
+// Only asks, as isGood: 1 for a live dataref a plug-in's write reaches.
+int DataRefs::canWrite(void* handle) {
+    const DataRefInfo* ref = handle ? byHandle(handle) : nullptr;
+    return ref && liveForCaller(*ref) && writableByPlugins(*ref) ? 1 : 0;
 }
 
 template <typename Fn, typename... Args>
@@ -96,23 +100,29 @@ auto DataRefs::readAs(void* handle, const char* operation, int type, const char*
         faultWrongType(*ref, operation, kind, false);
         return Result();
     }
-    CallContext::Scope scope(context_, runsAs(*ref, context_));
+    // The simulator's accessors are its own, and run as the caller.
+    if (ref->owner == DataRefOwner::Host) return read(ref->accessors.readRefcon, args...);
+    CallContext::Scope scope(context_, accessorCall(*ref, CallKind::Reader, type));
     return read(ref->accessors.readRefcon, args...);
 }
 
-// The simulator's writable datarefs are ints (setInt): the other writes
-// reach plug-in datarefs only.
+// The simulator's writable ints are written by setInt; its other writable
+// datarefs (X-Plane's listed ones) through their accessors, as the caller.
 template <typename Fn, typename... Args>
 void DataRefs::writeAs(void* handle, const char* operation, int type, const char* kind, Fn DataAccessors::*field,
                        Args... args) {
     DataRefInfo* ref = reach(handle, operation);
     if (!ref || !mayWrite(*ref, operation)) return;
     const Fn write = ref->accessors.*field;
-    if (ref->owner == DataRefOwner::Host || !(ref->accessors.type & type) || !write) {
+    if (!(ref->accessors.type & type) || !write) {
         faultWrongType(*ref, operation, kind, true);
         return;
     }
-    CallContext::Scope scope(context_, ref->plugin);
+    if (ref->owner == DataRefOwner::Host) {
+        write(ref->accessors.writeRefcon, args...);
+        return;
+    }
+    CallContext::Scope scope(context_, accessorCall(*ref, CallKind::Writer, type));
     write(ref->accessors.writeRefcon, args...);
 }
 
@@ -168,6 +178,193 @@ void DataRefs::setFloatArray(void* handle, float* values, int offset, int count)
 
 void DataRefs::setData(void* handle, void* values, int offset, int count) {
     writeAs(handle, "XPLMSetDatab", kTypeData, "data", &DataAccessors::writeData, values, offset, count);
+}
+
+}  // namespace orvane_host
+
+// ---------------------------------------------------------------- By name, for a scenario
+
+namespace orvane_host {
+
+namespace {
+
+// A whole number an int holds (a byte's range is the caller's).
+bool isWhole(double value) {
+    return value >= -2147483648.0 && value <= 2147483647.0 && value == static_cast<double>(static_cast<int>(value));
+}
+
+}  // namespace
+
+// The dataref a scenario names, made from X-Plane's list if it is listed,
+// marked as used; nullptr, with `out` saying so, for none.
+DataRefInfo* DataRefs::reachForScenario(const std::string& name, DataRefValue* out) {
+    DataRefInfo* ref = reachByName(name);
+    if (!ref || ref->state == DataRefState::Unregistered) {
+        out->message = "no dataref named " + name;
+        return nullptr;
+    }
+    out->exists = true;
+    ref->used = true;
+    return ref;
+}
+
+DataRefValue DataRefs::readValue(const std::string& name, int element) {
+    DataRefValue out;
+    DataRefInfo* ref = reachForScenario(name, &out);
+    if (!ref) return out;
+    if (ref->state == DataRefState::Orphaned) {
+        out.orphaned = true;
+        out.message = name + " belongs to a plug-in that was unloaded";
+        return out;
+    }
+    const int type = typeOf(*ref);
+    const bool array = (type & (kTypeIntArray | kTypeFloatArray | kTypeData)) != 0;
+    const bool scalar = (type & (kTypeInt | kTypeFloat | kTypeDouble)) != 0;
+    if (element < 0 && !scalar) {
+        out.message = name + " is " + typeNames(type) + ": name an element, " + name + "[0]";
+        return out;
+    }
+    if (element >= 0 && !array) {
+        out.message = name + " is " + typeNames(type) + ", no array";
+        return out;
+    }
+    // The value as the simulator sees it: its plug-in's reader, also while
+    // that plug-in is disabled.
+    if (ref->owner == DataRefOwner::Plugin) {
+        CallContext::Scope scope(context_, accessorCall(*ref, CallKind::Reader, type));
+        readElement(*ref, type, element, &out);
+    } else {
+        readElement(*ref, type, element, &out);
+    }
+    return out;
+}
+
+void DataRefs::readElement(const DataRefInfo& ref, int type, int element, DataRefValue* result) {
+    DataRefValue& out = *result;
+    const std::string& name = ref.name;
+    const DataAccessors& a = ref.accessors;
+    if (ref.owner == DataRefOwner::Host && a.type == 0) {
+        out.value = ref.hostValue;
+    } else if (element < 0) {
+        if ((type & kTypeInt) && a.readInt) {
+            out.value = a.readInt(a.readRefcon);
+        } else if ((type & kTypeDouble) && a.readDouble) {
+            out.value = a.readDouble(a.readRefcon);
+            out.whole = false;
+        } else if ((type & kTypeFloat) && a.readFloat) {
+            out.value = a.readFloat(a.readRefcon);
+            out.whole = false;
+        } else {
+            out.message = name + " has no reader";
+            return;
+        }
+    } else {
+        int got = 0;
+        if ((type & kTypeIntArray) && a.readIntArray) {
+            int v = 0;
+            got = a.readIntArray(a.readRefcon, &v, element, 1);
+            out.value = v;
+        } else if ((type & kTypeFloatArray) && a.readFloatArray) {
+            float v = 0.0f;
+            got = a.readFloatArray(a.readRefcon, &v, element, 1);
+            out.value = v;
+            out.whole = false;
+        } else if ((type & kTypeData) && a.readData) {
+            unsigned char v = 0;
+            got = a.readData(a.readRefcon, &v, element, 1);
+            out.value = v;
+        }
+        if (got != 1) {
+            out.message = name + " has no element " + std::to_string(element);
+            return;
+        }
+    }
+    out.readable = true;
+}
+
+DataRefValue DataRefs::writeValue(const std::string& name, int element, double value) {
+    DataRefValue out;
+    DataRefInfo* ref = reachForScenario(name, &out);
+    if (!ref) return out;
+    const DataAccessors& a = ref->accessors;
+    const int type = typeOf(*ref);
+    if (ref->owner == DataRefOwner::Plugin && ref->state == DataRefState::Orphaned) {
+        out.message = name + " belongs to a plug-in that was unloaded";
+    } else if (ref->owner == DataRefOwner::Plugin && !a.writable) {
+        out.message = name + " is read-only";
+    } else if (ref->owner == DataRefOwner::Host && a.type != 0 && !ref->listed) {
+        out.message = name + " follows the simulated clock";
+    } else if ((element >= 0) != ((type & (kTypeIntArray | kTypeFloatArray | kTypeData)) != 0)) {
+        out.message = name + " is " + typeNames(type) + (element >= 0 ? ", no array" : ": name an element, " + name + "[0]");
+    } else if ((type & (kTypeInt | kTypeIntArray | kTypeData)) && !(type & (kTypeFloat | kTypeFloatArray)) &&
+               !isWhole(value)) {
+        out.message = name + " is " + typeNames(type) + ": a whole number that fits in 32 bits";
+    } else if (ref->owner == DataRefOwner::Host && a.type == 0) {
+        ref->hostValue = static_cast<int>(value);
+        out.readable = true;
+    } else if (ref->owner == DataRefOwner::Plugin) {
+        CallContext::Scope scope(context_, accessorCall(*ref, CallKind::Writer, type));
+        writeElement(*ref, type, element, value, &out);
+    } else {
+        writeElement(*ref, type, element, value, &out);
+    }
+    if (out.readable) out.value = value;
+    return out;
+}
+
+void DataRefs::writeElement(const DataRefInfo& ref, int type, int element, double value, DataRefValue* result) {
+    DataRefValue& out = *result;
+    const DataAccessors& a = ref.accessors;
+    out.readable = true;
+    if (element < 0 && (type & kTypeInt) && a.writeInt) {
+        a.writeInt(a.writeRefcon, static_cast<int>(value));
+    } else if (element < 0 && (type & kTypeDouble) && a.writeDouble) {
+        a.writeDouble(a.writeRefcon, value);
+    } else if (element < 0 && (type & kTypeFloat) && a.writeFloat) {
+        a.writeFloat(a.writeRefcon, static_cast<float>(value));
+    } else if (element >= 0 && (type & kTypeIntArray) && a.writeIntArray) {
+        int v = static_cast<int>(value);
+        a.writeIntArray(a.writeRefcon, &v, element, 1);
+    } else if (element >= 0 && (type & kTypeFloatArray) && a.writeFloatArray) {
+        float v = static_cast<float>(value);
+        a.writeFloatArray(a.writeRefcon, &v, element, 1);
+    } else if (element >= 0 && (type & kTypeData) && a.writeData) {
+        unsigned char v = static_cast<unsigned char>(value);
+        a.writeData(a.writeRefcon, &v, element, 1);
+    } else {
+        out.readable = false;
+        out.message = ref.name + " has no writer of its type";
+    }
+}
+
+DataRefValue DataRefs::writeText(const std::string& name, const std::string& text) {
+    DataRefValue out;
+    DataRefInfo* ref = reachForScenario(name, &out);
+    if (!ref) return out;
+    const DataAccessors& a = ref->accessors;
+    if (!(typeOf(*ref) & kTypeData) || !a.writeData || !a.readData) {
+        out.message = name + " is " + typeNames(typeOf(*ref)) + ", no byte array for a text";
+        return out;
+    }
+    if (ref->owner == DataRefOwner::Plugin && (!a.writable || ref->state != DataRefState::Live)) {
+        out.message = name + (a.writable ? " belongs to a plug-in that was unloaded" : " is read-only");
+        return out;
+    }
+    // The text, then zeros to the array's end: a C string, as X-Plane's are.
+    const auto write = [&a, &text] {
+        std::vector<unsigned char> bytes(text.begin(), text.end());
+        const int size = a.readData(a.readRefcon, nullptr, 0, 0);
+        if (size > static_cast<int>(bytes.size())) bytes.resize(static_cast<std::size_t>(size), 0);
+        a.writeData(a.writeRefcon, bytes.data(), 0, static_cast<int>(bytes.size()));
+    };
+    if (ref->owner == DataRefOwner::Plugin) {
+        CallContext::Scope scope(context_, accessorCall(*ref, CallKind::Writer, kTypeData));
+        write();
+    } else {
+        write();
+    }
+    out.readable = true;
+    return out;
 }
 
 }  // namespace orvane_host

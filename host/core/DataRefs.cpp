@@ -1,5 +1,7 @@
 #include "DataRefs.h"
 
+#include <algorithm>
+
 #include "Format.h"
 
 namespace orvane_host {
@@ -13,6 +15,8 @@ const int kSimulatorDataRefCount = sizeof kSimulatorDataRefs / sizeof kSimulator
 
 void DataRefs::reset() {
     refs_.clear();
+    listedValues_.clear();
+    missed_.clear();
     refsBySlot_.clear();
     slots_.clear();
     readers_.clear();
@@ -97,8 +101,17 @@ int DataRefs::readAsOwner(void* slot) {
     const DataRefInfo& ref = *s.ref;
     CallContext& context = s.table->context_;
     if (context.current() != ref.plugin && !context.enabled(ref.plugin)) return 0;
-    CallContext::Scope scope(context, ref.plugin);
+    CallContext::Scope scope(context, accessorCall(ref, CallKind::Reader, kTypeInt));
     return ref.accessors.readInt(ref.accessors.readRefcon);
+}
+
+Call accessorCall(const DataRefInfo& ref, CallKind kind, int type) {
+    Call call;
+    call.kind = kind;
+    call.plugin = ref.plugin;
+    call.number = type;
+    call.text = ref.name.c_str();
+    return call;
 }
 
 int DataRefs::readWrongType(void* slot) {
@@ -112,7 +125,7 @@ int DataRefs::peekSlow(void* handle) {
     if (!ref || ref->owner != DataRefOwner::Plugin || ref->state != DataRefState::Live ||
         !(ref->accessors.type & kTypeInt) || !ref->accessors.readInt)
         return getInt(handle);
-    CallContext::Scope scope(context_, ref->plugin);
+    CallContext::Scope scope(context_, accessorCall(*ref, CallKind::Reader, kTypeInt));
     return ref->accessors.readInt(ref->accessors.readRefcon);
 }
 
@@ -132,15 +145,45 @@ void DataRefs::faultUnknownRead() { faults_.add("XPLMGetDatai with an unknown da
 
 void* DataRefs::find(const char* name) {
     if (!name || refuse_) return nullptr;
+    void* handle = lookUp(name);
+    if (!handle && std::find(missed_.begin(), missed_.end(), name) == missed_.end()) missed_.push_back(name);
+    return handle;
+}
+
+void* DataRefs::lookUp(const std::string& name) {
+    DataRefInfo* ref = reachByName(name);
+    if (!ref || ref->state == DataRefState::Unregistered) return nullptr;
+    ref->used = true;
+    return ref->handle;
+}
+
+DataRefInfo* DataRefs::reachByName(const std::string& name) {
     auto it = refs_.find(name);
-    if (it == refs_.end() || it->second.state == DataRefState::Unregistered) return nullptr;
-    it->second.used = true;
-    return it->second.handle;
+    if (it != refs_.end()) return &it->second;
+    const ListedDataRef* listed = lists_ ? lists_->dataref(name) : nullptr;
+    return listed ? &addListed(*listed) : nullptr;
+}
+
+DataRefInfo& DataRefs::addListed(const ListedDataRef& listed) {
+    ListedValue& value = listedValues_.emplace_back();
+    value.type = listed.type;
+    value.size = listed.size;
+    const std::size_t size = static_cast<std::size_t>(listed.size);
+    if (listed.type & (kTypeInt | kTypeIntArray)) value.ints.assign(size, 0);
+    if (listed.type == kTypeFloat || listed.type == kTypeFloatArray) value.floats.assign(size, 0.0f);
+    if (listed.type == kTypeData) value.bytes.assign(size, 0);
+    DataRefInfo& ref = addHost(listed.name);
+    ref.accessors = listedAccessors(value, listed.writable);
+    ref.listed = &value;
+    ref.listedType = listed.typeText;
+    index(ref);
+    return ref;
 }
 
 bool DataRefs::known(const std::string& name) const {
     auto it = refs_.find(name);
-    return it != refs_.end() && it->second.state != DataRefState::Unregistered;
+    if (it == refs_.end()) return lists_ && lists_->dataref(name);
+    return it->second.state != DataRefState::Unregistered;
 }
 
 void* DataRefs::registerAccessor(const char* name, const DataAccessors& accessors) {
@@ -150,6 +193,8 @@ void* DataRefs::registerAccessor(const char* name, const DataAccessors& accessor
         return nullptr;
     }
     const int owner = context_.current();
+    // A name of X-Plane's list is the simulator's dataref.
+    if (lists_ && lists_->dataref(name)) reachByName(name);
     auto it = refs_.find(name);
     if (it != refs_.end()) {
         DataRefInfo& ref = it->second;
@@ -270,7 +315,11 @@ DataRefRead DataRefs::readInt(const std::string& name) {
         return out;
     }
     out.readable = true;
-    CallContext::Scope scope(context_, ref.owner == DataRefOwner::Plugin ? ref.plugin : context_.current());
+    if (ref.owner == DataRefOwner::Host) {
+        out.value = ref.accessors.readInt(ref.accessors.readRefcon);
+        return out;
+    }
+    CallContext::Scope scope(context_, accessorCall(ref, CallKind::Reader, kTypeInt));
     out.value = ref.accessors.readInt(ref.accessors.readRefcon);
     return out;
 }
@@ -298,7 +347,7 @@ WriteResult DataRefs::writeInt(const std::string& name, int value) {
     } else if (!(ref.accessors.type & kTypeInt) || !ref.accessors.writeInt) {
         out.message = name + " has no int writer";
     } else {
-        CallContext::Scope scope(context_, ref.plugin);
+        CallContext::Scope scope(context_, accessorCall(ref, CallKind::Writer, kTypeInt));
         ref.accessors.writeInt(ref.accessors.writeRefcon, value);
         out.ok = true;
     }

@@ -1,6 +1,9 @@
 // Datarefs by name: the simulator's own (int values a scenario can set, such
-// as the weapon-armed ones, and values that follow the simulated clock) and
-// those a plug-in registers with its accessors. A plug-in's dataref belongs
+// as the weapon-armed ones, values that follow the simulated clock, and
+// those of X-Plane's list, XPlaneLists.h, each made when first looked up,
+// holding a plain value of its type) and those a plug-in registers with its
+// accessors. The simulator's own that the host models win over a listed
+// name. A plug-in's dataref belongs
 // to the plug-in that registered it, and its accessors run as that plug-in.
 // It outlives the plug-in's code: once the library is gone it is orphaned,
 // reads 0 and never calls an accessor again. While its plug-in is disabled,
@@ -20,6 +23,7 @@
 #include "Faults.h"
 #include "Handles.h"
 #include "Types.h"
+#include "XPlaneLists.h"
 
 namespace orvane_host {
 
@@ -39,6 +43,19 @@ struct DataAccessors {
     void* writeRefcon = nullptr;
 };
 
+// The plain value of a dataref of X-Plane's list, zero at start: its
+// elements as the type keeps them (ListedDataRefs.cpp).
+struct ListedValue {
+    int type = 0;
+    int size = 1;
+    std::vector<int> ints;          // int, int[N]
+    std::vector<float> floats;      // float, float[N]
+    double number = 0.0;            // double
+    std::vector<unsigned char> bytes;  // byte[N]
+};
+// Its accessors, over `value`, writable as the list says.
+DataAccessors listedAccessors(ListedValue& value, bool writable);
+
 enum class DataRefOwner { Host, Plugin };
 enum class DataRefState { Live, Orphaned, Unregistered };
 
@@ -52,6 +69,19 @@ struct DataRefInfo {
     int hostValue = 0;        // the simulator's int datarefs
     bool pluginWritable = false;  // the simulator's: a plug-in may write it
     bool used = false;        // the simulator's: looked up by a plug-in or set by a scenario
+    ListedValue* listed = nullptr;  // one of X-Plane's list: its value
+    std::string listedType;   // and its type as the list writes it
+};
+
+// A value a scenario reads or writes, by name and element: any type.
+struct DataRefValue {
+    bool exists = false;
+    bool orphaned = false;
+    bool readable = false;
+    double value = 0.0;    // numbers
+    bool whole = true;     // an int or an int array's element
+    std::string message;   // why it could not be read or written
+    bool ok() const { return exists && !orphaned && readable; }
 };
 
 // Result of a host-side read. ok() only for a live dataref with an int value.
@@ -69,6 +99,9 @@ struct WriteResult {
     std::string message;  // why it was refused
 };
 
+// The call of a plug-in dataref's accessor of `type`, as a crash report names it.
+Call accessorCall(const DataRefInfo& ref, CallKind kind, int type);
+
 // The simulator's own int datarefs that this host models, each starting at 0.
 extern const char* const kSimulatorDataRefs[];
 extern const int kSimulatorDataRefCount;
@@ -85,8 +118,14 @@ public:
         ++generation_;
     }
 
-    // The operations a plug-in calls.
+    // X-Plane's lists, whose datarefs exist once looked up; null: none.
+    void useLists(const XPlaneLists* lists) { lists_ = lists; }
+
+    // The operations a plug-in calls. A name neither known nor listed is
+    // kept among those looked for and missing (missed()).
     void* find(const char* name);
+    // The same for the host's own look-ups, which miss nothing.
+    void* lookUp(const std::string& name);
     // A flight loop reads datarefs at every call, as X-Plane has it about
     // two calls through function pointers: XPLMGetDatai, then the reader the
     // handle's slot holds ready.
@@ -105,6 +144,7 @@ public:
     // handles of datarefs unregistered or orphaned (for the caller).
     int types(void* handle);
     int isGood(void* handle);
+    int canWrite(void* handle);
     float getFloat(void* handle);
     double getDouble(void* handle);
     int getIntArray(void* handle, int* values, int offset, int max);
@@ -126,6 +166,15 @@ public:
     // A host-owned int that plug-ins may write (the weapons' switches) or not.
     void setPluginWritable(const std::string& name, bool writable);
     DataRefRead readInt(const std::string& name);
+    // Any type's value, by name and element (-1: a scalar's), for a
+    // scenario: its reader runs as its plug-in; a listed dataref is made.
+    DataRefValue readValue(const std::string& name, int element);
+    // Writes it as the simulator does: a listed dataref whether writable or
+    // not, a plug-in's through its writer when writable. An int of the
+    // simulator's not known yet is made.
+    DataRefValue writeValue(const std::string& name, int element, double value);
+    // A byte array's bytes from the first, as text; the rest zeroed.
+    DataRefValue writeText(const std::string& name, const std::string& text);
     // The value a dataref holds as the simulator sees it, by handle: its
     // plug-in's accessor even while that plug-in is disabled.
     int peekInt(void* handle) { return context_.several() ? peekSlow(handle) : getInt(handle); }
@@ -139,8 +188,12 @@ public:
     // table starts or stops refusing: what a look-up by name gives may then
     // have changed.
     std::uint64_t generation() const { return generation_; }
-    // Known by name: the simulator's own, or registered by a plug-in.
+    // Known by name: the simulator's own (listed ones too), or registered
+    // by a plug-in.
     bool known(const std::string& name) const;
+    // The names plug-ins looked up that were neither known nor listed then,
+    // in the order first looked up.
+    const std::vector<std::string>& missed() const { return missed_; }
     // What the reads hold ready follows from whether several plug-ins are
     // attached; called when that changes.
     void refreshReaders();
@@ -167,6 +220,13 @@ private:
     DataRefInfo* byHandle(void* handle);
     // A simulator's dataref by name, to be given its value and indexed.
     DataRefInfo& addHost(const std::string& name);
+    // The dataref `name` as known, or made from X-Plane's list; nullptr.
+    DataRefInfo* reachByName(const std::string& name);
+    DataRefInfo& addListed(const ListedDataRef& listed);
+    DataRefInfo* reachForScenario(const std::string& name, DataRefValue* out);
+    // readValue's and writeValue's access, as the caller they run as.
+    void readElement(const DataRefInfo& ref, int type, int element, DataRefValue* out);
+    void writeElement(const DataRefInfo& ref, int type, int element, double value, DataRefValue* out);
     void index(DataRefInfo& ref);
     // The live datarefs of `plugin`, or of every plug-in, orphaned.
     static constexpr int kAnyPlugin = -2;
@@ -197,6 +257,9 @@ private:
                  Args... args);
 
     std::map<std::string, DataRefInfo> refs_;
+    const XPlaneLists* lists_ = nullptr;
+    std::deque<ListedValue> listedValues_;  // never moved: the accessors point into it
+    std::vector<std::string> missed_;
     std::uintptr_t firstHandle_ = 0;   // number of the first handle this table can issue
     std::uintptr_t firstAddress_ = 0;  // and that handle as an address
     // All by handle number - firstHandle_; readers_ also as the two that

@@ -140,6 +140,7 @@ void FlightLoops::call(Loop& loop, std::uint64_t seq, double sinceLastCycle) {
     if (Switching) context_.enter(loop.owner);
 
     const std::uint64_t version = version_;
+    context_.enterFlightLoop(number);
     const float next = callback(static_cast<float>(sinceLastCall), static_cast<float>(sinceLastCycle),
                                 static_cast<int>(cycles_), refcon);
     // Unregistered during its own call (re-registering then makes a new loop).
@@ -206,6 +207,7 @@ void FlightLoops::runOneFrame() {
                          (loop->kind == Loop::Kind::Frames && loop->dueFrame <= frame);
         if (due) call<Switching>(*loop, entry.seq, sinceLast);
     }
+    context_.leaveFlightLoop();
     if (Switching) context_.settle();
     if (cycleHook_) cycleHook_(cycleContext_);
 }
@@ -242,6 +244,7 @@ void FlightLoops::runExactUntil(double end) {
                 call<false>(*loop, seq, sinceLast);
             }
         }
+        context_.leaveFlightLoop();
         if (switching) context_.settle();
         if (cycleHook_) cycleHook_(cycleContext_);
     }

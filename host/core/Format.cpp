@@ -78,14 +78,31 @@ std::string formatDecimal(double value, int decimals) {
     return out;
 }
 
-std::string formatSeconds(double seconds) {
-    if (const char* text = nonFinite(seconds)) return text;
-    if (std::fabs(seconds) >= 1e15) return formatDecimal(seconds, 3);
+std::size_t writeSeconds(double seconds, char* out) {
+    std::size_t n = 0;
+    if (const char* text = nonFinite(seconds)) {
+        while (*text) out[n++] = *text++;
+        return n;
+    }
+    if (std::fabs(seconds) >= 1e15) return 0;
     const long long ms = std::llround(seconds * 1000.0);
-    const unsigned long long m = magnitude(ms);
-    std::string fraction = digits(m % 1000);
-    fraction.insert(0, 3 - fraction.size(), '0');
-    return (ms < 0 ? "-" : "") + digits(m / 1000) + "." + fraction;
+    unsigned long long m = magnitude(ms);
+    char reversed[24];
+    std::size_t r = 0;
+    for (int place = 0; place < 4 || m != 0; ++place) {
+        if (place == 3) reversed[r++] = '.';
+        reversed[r++] = static_cast<char>('0' + m % 10);
+        m /= 10;
+    }
+    if (ms < 0) out[n++] = '-';
+    while (r > 0) out[n++] = reversed[--r];
+    return n;
+}
+
+std::string formatSeconds(double seconds) {
+    char text[kSecondsTextSize];
+    const std::size_t n = writeSeconds(seconds, text);
+    return n == 0 ? formatDecimal(seconds, 3) : std::string(text, n);
 }
 
 std::string formatHex(unsigned long long value) {

@@ -4,6 +4,7 @@
 #ifndef ORVANE_HOST_FORMAT_H
 #define ORVANE_HOST_FORMAT_H
 
+#include <cstddef>
 #include <string>
 
 namespace orvane_host {
@@ -16,6 +17,11 @@ namespace orvane_host {
 std::string formatDecimal(double value, int decimals);
 // Seconds with three decimals, from whole milliseconds: "2.500".
 std::string formatSeconds(double seconds);
+// The same into `out` (kSecondsTextSize bytes), without allocating, for a
+// report from a signal handler; its length, 0 for magnitudes of 1e15 and
+// above (which only formatSeconds writes).
+constexpr std::size_t kSecondsTextSize = 32;
+std::size_t writeSeconds(double seconds, char* out);
 // A whole number: "-12".
 std::string formatInteger(long long value);
 // "0x0A": at least two upper-case hex digits.

@@ -19,6 +19,8 @@ float framePeriod(void* loops) { return static_cast<float>(static_cast<const Fli
 Host::Host() {
     // Datarefs read the one-plug-in fast path or the switching one.
     context.setOnChange([this] { datarefs.refreshReaders(); });
+    datarefs.useLists(&lists);
+    commands.useLists(&lists);
     defineClockDataRefs();
 }
 

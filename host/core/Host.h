@@ -13,6 +13,7 @@
 //             browsers' stand-ins too), messages, their info
 //   log       Log.txt                                            Log.h
 //   faults    misuse of the host, one line each                  Faults.h
+//   lists     X-Plane's lists of its datarefs and commands       XPlaneLists.h
 //
 // The XPLM operations (xplm_ops.cpp, xplm_more.cpp) forward to the current
 // Host. Everything runs on one thread, as in the simulator.
@@ -33,6 +34,7 @@
 #include "PluginList.h"
 #include "Plugins.h"
 #include "Types.h"
+#include "XPlaneLists.h"
 
 namespace orvane_host {
 
@@ -70,6 +72,7 @@ public:
 
     CallContext context;
     Faults faults{context};
+    XPlaneLists lists;
     Log log;
     FlightLoops loops{faults, context};
     DataRefs datarefs{faults, context};

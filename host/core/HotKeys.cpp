@@ -88,7 +88,13 @@ int HotKeys::press(unsigned char key, int flags, std::vector<std::string>* fired
         if (it == byOrder_.end() || !it->second.callback) continue;  // unregistered by an earlier one
         ++count;
         if (fired) fired->push_back(it->second.description);
-        CallContext::Scope scope(context_, it->second.owner);
+        // Its own copy: the callback may unregister the hotkey.
+        const std::string description = it->second.description;
+        Call call;
+        call.kind = CallKind::HotKey;
+        call.plugin = it->second.owner;
+        call.text = description.c_str();
+        CallContext::Scope scope(context_, call);
         it->second.callback(it->second.refcon);
     }
     return count;

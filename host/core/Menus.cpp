@@ -177,7 +177,13 @@ MenuPick Menus::pick(const std::string& path) {
             const MenuHandlerFn handler = menu.handler;
             void* const menuRef = menu.ref;
             void* const itemRef = item->ref;
-            CallContext::Scope scope(context_, menu.owner);
+            // Its own copy: the handler may destroy the menu.
+            const std::string itemName = item->name;
+            Call call;
+            call.kind = CallKind::MenuHandler;
+            call.plugin = menu.owner;
+            call.text = itemName.c_str();
+            CallContext::Scope scope(context_, call);
             handler(menuRef, itemRef);
         }
         return result;

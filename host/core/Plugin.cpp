@@ -61,8 +61,16 @@ bool Plugin::callable(PluginState wanted, const std::string& otherwise, bool ent
     return in(wanted, otherwise) && has(entryPoint, name);
 }
 
+Call Plugin::entryPointCall(const char* name) const {
+    Call call;
+    call.kind = CallKind::EntryPoint;
+    call.plugin = id_;
+    call.text = name;
+    return call;
+}
+
 int Plugin::start() {
-    CallContext::Scope scope(world_.context, id_);
+    CallContext::Scope scope(world_.context, entryPointCall("XPluginStart"));
     const char* otherwise =
         state_ == PluginState::Detached ? "start with no plug-in attached" : "start while the plug-in is already started";
     if (!callable(PluginState::Loaded, otherwise, entry_.start != nullptr, "XPluginStart")) return 0;
@@ -89,7 +97,7 @@ int Plugin::start() {
 
 void Plugin::stop() {
     if (state_ == PluginState::Enabled) disable();
-    CallContext::Scope scope(world_.context, id_);
+    CallContext::Scope scope(world_.context, entryPointCall("XPluginStop"));
     if (!in(PluginState::Started, "stop while the plug-in is not started")) return;
     if (has(entry_.stop != nullptr, "XPluginStop")) entry_.stop();
     state_ = PluginState::Loaded;
@@ -115,7 +123,7 @@ void Plugin::stop() {
 }
 
 int Plugin::enable() {
-    CallContext::Scope scope(world_.context, id_);
+    CallContext::Scope scope(world_.context, entryPointCall("XPluginEnable"));
     const char* otherwise = state_ == PluginState::Enabled ? "enable while the plug-in is already enabled"
                                                            : "enable while the plug-in is not started";
     if (!callable(PluginState::Started, otherwise, entry_.enable != nullptr, "XPluginEnable")) return 0;
@@ -129,7 +137,7 @@ int Plugin::enable() {
 }
 
 void Plugin::disable() {
-    CallContext::Scope scope(world_.context, id_);
+    CallContext::Scope scope(world_.context, entryPointCall("XPluginDisable"));
     if (!in(PluginState::Enabled, "disable while the plug-in is not enabled")) return;
     if (has(entry_.disable != nullptr, "XPluginDisable")) entry_.disable();
     state_ = PluginState::Started;
@@ -138,7 +146,12 @@ void Plugin::disable() {
 }
 
 bool Plugin::sendMessage(int from, int message, void* param) {
-    CallContext::Scope scope(world_.context, id_);
+    Call call;
+    call.kind = CallKind::Message;
+    call.plugin = id_;
+    call.number = message;
+    call.from = from;
+    CallContext::Scope scope(world_.context, call);
     if (!callable(PluginState::Enabled, "message " + formatInteger(message) + " not delivered: the plug-in is not enabled",
                   entry_.receiveMessage != nullptr, "XPluginReceiveMessage"))
         return false;

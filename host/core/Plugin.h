@@ -116,6 +116,8 @@ private:
     bool has(bool entryPoint, const char* name);
     // Both: whether an entry point is to be called now.
     bool callable(PluginState wanted, const std::string& otherwise, bool entryPoint, const char* name);
+    // The call of one of its entry points, as a crash report names it.
+    Call entryPointCall(const char* name) const;
     // No plug-in, no identity, no features; the hygiene lines of the last
     // stop stay.
     void detach();

@@ -33,10 +33,11 @@ typedef struct {
 } XPLMCreateFlightLoop_t;
 
 // Data access: the types of a dataref, whether a handle is one of a live
-// dataref, and the typed reads and writes. An array read with NULL values
-// gives the array's size.
+// dataref, whether it may be written, and the typed reads and writes. An
+// array read with NULL values gives the array's size.
 ORVANE_XPLM_API XPLMDataTypeID XPLMGetDataRefTypes(XPLMDataRef inDataRef);
 ORVANE_XPLM_API int XPLMIsDataRefGood(XPLMDataRef inDataRef);
+ORVANE_XPLM_API int XPLMCanWriteDataRef(XPLMDataRef inDataRef);
 ORVANE_XPLM_API void XPLMSetDatai(XPLMDataRef inDataRef, int inValue);
 ORVANE_XPLM_API float XPLMGetDataf(XPLMDataRef inDataRef);
 ORVANE_XPLM_API void XPLMSetDataf(XPLMDataRef inDataRef, float inValue);

@@ -38,6 +38,11 @@ ORVANE_XPLM_API int XPLMIsDataRefGood(XPLMDataRef inDataRef) {
     return host ? host->datarefs.isGood(inDataRef) : 0;
 }
 
+ORVANE_XPLM_API int XPLMCanWriteDataRef(XPLMDataRef inDataRef) {
+    Host* host = Host::current();
+    return host ? host->datarefs.canWrite(inDataRef) : 0;
+}
+
 ORVANE_XPLM_API void XPLMSetDatai(XPLMDataRef inDataRef, int inValue) {
     if (Host* host = Host::current()) host->datarefs.setInt(inDataRef, inValue);
 }

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "ExitStatus.h"
+#include "PluginOutput.h"
 #include "Orvane_Version.h"
 #include "ScenarioParser.h"
 #include "Sim.h"
@@ -23,13 +25,7 @@ const char kUsageHead[] =
     "Loads the plug-ins as the simulator does and plays the scenario against them.\n";
 
 const char kUsageTail[] =
-    "A flag wins over the same setting in the scenario (--fps over fps, --ini over ini).\n"
-    "Exit status: 0 all expectations met, 1 one failed, a fault (a warning is\n"
-    "neither) or a problem in the objects, 2 the scenario could not be read, an\n"
-    "option was wrong, an output file cannot be written or the plug-in was not\n"
-    "loaded.\n"
-    "\n"
-    "Scenario commands:\n";
+    "A flag wins over the same setting in the scenario (--fps over fps, --ini over ini).\n";
 
 // The command line's options, in the order --help and the documentation list
 // them; `value` names the value an option takes (none: a switch).
@@ -70,12 +66,19 @@ const CliOption kOptions[] = {
      "use DIR as the simulator folder (default: a temporary one, removed after), and load every plug-in installed in "
      "it as X-Plane finds them: Resources/plugins/*, then the aircraft's"},
     {"--replace-ini", "", "with --sim-folder: replace the Orvane.ini found there (it is saved as Orvane.ini.bak)"},
+    {"--datarefs", "DataRefs.txt",
+     "X-Plane's list of its datarefs: each one listed exists, with its type, size and writability, holding a plain "
+     "value (default: Resources/plugins/DataRefs.txt of --sim-folder, when it holds one)"},
+    {"--commands", "Commands.txt",
+     "X-Plane's list of its commands: each one listed exists and counts its runs (default: "
+     "Resources/plugins/Commands.txt of --sim-folder, when it holds one)"},
     {"--strict", "",
      "hold every plug-in as one under test: what X-Plane tolerates of a plug-in found in the simulator folder (a "
      "registration left after its stop) is a fault of it, not a warning"},
     {"--check", "FILE", "explain how the plug-in reads a setup file, with every problem in it"},
     {"--scenario-reference", "", "print the table of the scenario language (Markdown)"},
     {"--options-reference", "", "print the table of these options (Markdown)"},
+    {"--exit-status-reference", "", "print the table of the exit statuses (Markdown)"},
     {"--travel-table", "", "print how long doors take to open at common frame rates (Markdown), measured"},
     {"--version", "", "print the version"},
     {"--help", "", "print this help"},
@@ -86,7 +89,7 @@ std::string optionUsage(const CliOption& o) { return std::string(o.name) + (*o.v
 std::string usage() {
     std::string out = kUsageHead;
     for (const CliOption& o : kOptions) out += "  " + optionUsage(o) + "\n      " + o.help + "\n";
-    return out + kUsageTail;
+    return out + kUsageTail + orvane_sim::exitStatusHelp() + "\nScenario commands:\n";
 }
 
 std::string optionTable() {
@@ -120,12 +123,12 @@ int missingArgument(const std::string& what) {
     std::fprintf(stderr, "orvane-sim: %s\nusage: orvane-sim --plugin FILE.xpl [options] SCENARIO.scn; orvane-sim --help "
                          "lists the options and the scenario commands\n",
                  what.c_str());
-    return 2;
+    return orvane_sim::kExitNotRun;
 }
 
 int usageError(const std::string& message) {
     std::fprintf(stderr, "orvane-sim: %s (orvane-sim --help lists the options)\n", message.c_str());
-    return 2;
+    return orvane_sim::kExitNotRun;
 }
 
 }  // namespace
@@ -156,6 +159,10 @@ ORVANE_SIM_API int orvane_sim_main(int argc, char** argv) {
         }
         if (arg == "--scenario-reference") {
             std::fputs(orvane_sim::verbTable().c_str(), stdout);
+            return 0;
+        }
+        if (arg == "--exit-status-reference") {
+            std::fputs(orvane_sim::exitStatusTable().c_str(), stdout);
             return 0;
         }
         if (arg == "--travel-table") {
@@ -202,6 +209,10 @@ ORVANE_SIM_API int orvane_sim_main(int argc, char** argv) {
                 options.picturesFolder = value;
             } else if (arg == "--sim-folder") {
                 options.simFolder = value;
+            } else if (arg == "--datarefs") {
+                options.dataRefList = value;
+            } else if (arg == "--commands") {
+                options.commandList = value;
             } else if (arg == "--check") {
                 check = value;
                 checkGiven = true;
@@ -234,5 +245,8 @@ ORVANE_SIM_API int orvane_sim_main(int argc, char** argv) {
                                                         : "no plug-in given: --plugin FILE.xpl names one to load, or "
                                                           "--sim-folder DIR a simulator folder with plug-ins installed");
     }
-    return orvane_sim::runScenarioFile(scenario, options, stdout);
+    // The plug-ins' own writes to standard output and error are kept apart
+    // from the transcript (PluginOutput.h).
+    orvane_sim::PluginOutput output;
+    return orvane_sim::runScenarioFile(scenario, options, stdout, &output);
 }

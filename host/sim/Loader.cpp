@@ -78,8 +78,14 @@ bool PluginLibrary::open(const std::string& path, std::string* error) {
     }
     HMODULE module = LoadLibraryA(native.c_str());
     if (!module) {
-        *error = "cannot load " + fileNameOf(path) + " (Windows error " +
-                 orvane_host::formatInteger(static_cast<long long>(GetLastError())) + ")";
+        const DWORD code = GetLastError();
+        // Windows' loader catches a fault in the library's initializers
+        // (its static constructors, DllMain) and fails the load.
+        *error = "cannot load " + fileNameOf(path) +
+                 (code == ERROR_NOACCESS ? ": its code faulted as Windows loaded it (in its static initializers or "
+                                           "DllMain), so X-Plane cannot load it either"
+                                         : std::string()) +
+                 " (Windows error " + orvane_host::formatInteger(static_cast<long long>(code)) + ")";
         return false;
     }
     for (int i = 0; i < 5; ++i) symbols[i] = reinterpret_cast<void*>(GetProcAddress(module, kEntryPointNames[i]));

@@ -23,6 +23,12 @@ void ScenarioRunner::sayFrom(int plugin, const std::string& text) {
     say(label.empty() ? text : label + ": " + text);
 }
 
+void ScenarioRunner::sayFromPlugin(int plugin, const std::string& text) {
+    if (output_) takeOutput(outputPlugin());
+    const std::string label = labelOf(plugin);
+    transcript_.pluginLine(host().loops.now(), label.empty() ? text : label + ": " + text);
+}
+
 void ScenarioRunner::echoFrom(int plugin, const std::string& text) {
     if (echoing()) sayFrom(plugin, text);
 }

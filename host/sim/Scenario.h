@@ -36,7 +36,9 @@ struct Command {
     long long count = 0;
     long long value = 0, value2 = 0, from = 0;
     double number = 0.0;
+    double upTo = 0.0;               // expect ... in A..B: B (A is number)
     double tolerance = 0.0;          // expect ... opened in: seconds, or frames with toleranceInFrames
+    int element = -1;                // a dataref's element, NAME[3]; -1: the dataref itself
     bool toleranceInFrames = false;
     bool flag = false;
     std::size_t jump = 0;  // repeat: index of its end; end: index of its repeat
@@ -47,8 +49,11 @@ enum IniForm { kIniText, kIniNone };
 enum RunForm { kRunSeconds, kRunFrames };
 enum ExpectForm {
     kExpectValue, kExpectRange, kExpectOrphaned, kExpectTravel, kExpectLog, kExpectNoLog, kExpectHotkeys, kExpectEditor,
-    kExpectTool, kExpectCommands, kExpectFault, kExpectWarning
+    kExpectTool, kExpectCommands, kExpectFault, kExpectWarning, kExpectRan
 };
+// A number (Command::number, and Command::value when it is whole), or a
+// byte array's text.
+enum SetForm { kSetNumber, kSetText };
 enum CommandForm { kCommandOnce, kCommandBegin, kCommandEnd, kCommandHold };
 // A tap (down, then up), one event a combination names DOWN or UP for, or a key held.
 enum PressForm { kPressTap, kPressEvent, kPressHold };
@@ -75,10 +80,15 @@ std::string verbTable();
 // Text for a cell of a Markdown table: '<', '>' and '|' as themselves.
 std::string markdownText(const std::string& text);
 
+class PluginOutput;
+
 // Runs a scenario file; writes the transcript to `out`. Returns 0 when every
 // expectation held and no fault was seen, 1 when one failed, 2 for a
-// scenario that could not be read or run (message on stderr).
-int runScenarioFile(const std::string& path, const Options& options, std::FILE* out);
+// scenario that could not be read or run (message on stderr), 3 for a
+// plug-in that crashed (ExitStatus.h). With `output`, begun as the run
+// starts, the plug-ins' writes to standard output and error are taken into
+// the transcript, which then goes to standard output's own descriptor.
+int runScenarioFile(const std::string& path, const Options& options, std::FILE* out, PluginOutput* output = nullptr);
 
 }  // namespace orvane_sim
 

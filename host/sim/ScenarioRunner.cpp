@@ -5,11 +5,14 @@
 #include <cmath>
 #include <cstdint>
 
+#include "Crash.h"
 #include "DoorMotion.h"
 #include "Doors.h"
+#include "ExitStatus.h"
 #include "Files.h"
 #include "Format.h"
 #include "Keys.h"
+#include "Lists.h"
 #include "Locale.h"
 #include "ScenarioParser.h"
 #include "verbs/Verbs.h"
@@ -20,9 +23,11 @@ namespace orvane_sim {
 // ---------------------------------------------------------------- The runner
 
 ScenarioRunner::ScenarioRunner(const Options& options, std::FILE* out, const std::string* iniFromCommandLine,
-                               const std::string& setupFileName)
+                               const std::string& setupFileName, PluginOutput* output)
     : session_(options),
-      out_(out),
+      transcript_(output && output->active() ? output->transcript() : out),
+      messages_(output && output->active() ? output->messages() : stderr),
+      output_(output && output->active() ? output : nullptr),
       setupFileName_(setupFileName),
       preview_([this](const std::string& text) { say(text); },
                [this](const std::string& name) {
@@ -44,11 +49,20 @@ ScenarioRunner::ScenarioRunner(const Options& options, std::FILE* out, const std
     browserSeen_.assign(static_cast<std::size_t>(orvane_host::kOtherPluginCount), 0);
     host().log.setEchoFrom([this](const std::string& piece, int plugin) { onLog(piece, plugin); });
     host().loops.setCycleHook(&ScenarioRunner::onCycle, this);
+    if (output_) host().context.setSwitchHook(&ScenarioRunner::onSwitch, this);
 }
 
-ScenarioRunner::~ScenarioRunner() {
+ScenarioRunner::~ScenarioRunner() { shutDown(); }
+
+// The plug-ins still loaded after the scenario's last line are stopped and
+// unloaded, as X-Plane does when it quits; what they log then is not shown.
+void ScenarioRunner::shutDown() {
     host().loops.setCycleHook(nullptr, nullptr);
     host().log.setEcho(nullptr);
+    host().context.setSwitchHook(nullptr, nullptr);
+    shuttingDown_ = true;
+    line_ = nullptr;
+    session_.unload();
 }
 
 // The setup file the plug-in will find in a simulator folder the user gave,
@@ -79,14 +93,14 @@ int ScenarioRunner::run(const std::vector<Command>& commands) {
     std::string error;
     if (!session_.folder().ok()) {
         fatal(session_.folder().error());
-        return 2;
+        return kExitNotRun;
     }
     bool changesSetupFile = iniFromCommandLine_;
     for (const Command& c : commands)
         changesSetupFile = changesSetupFile || c.verb == &kIniVerb || c.verb == &kIniAppendVerb;
     if (changesSetupFile && !session_.folder().mayChangeSetupFile(&error)) {
         fatal(error);
-        return 2;
+        return kExitNotRun;
     }
     if (!startPreview(&error)) {
         fatal(error);
@@ -95,13 +109,19 @@ int ScenarioRunner::run(const std::vector<Command>& commands) {
     watchDoors_ = watchDoors_ || preview_.active();
     if (!recorder_.open(options().tracePath, options().plotPath, &error)) {
         fatal(error);
-        return 2;
+        return kExitNotRun;
     }
     for (const Command& c : commands) watchDoors_ = watchDoors_ || (c.verb == &kExpectVerb && c.form == kExpectTravel);
-    if (iniFromCommandLine_ && !writeSetupFile()) return 2;
+    if (iniFromCommandLine_ && !writeSetupFile()) return kExitNotRun;
+    std::vector<std::string> lists;
+    if (!readLists(session_, &lists, &error)) {
+        fatal(error);
+        return kExitNotRun;
+    }
+    for (const std::string& line : lists) say(line);
     if (!session_.load(&error)) {
         fatal(error);
-        return 2;
+        return kExitNotRun;
     }
     sample();
 
@@ -127,18 +147,22 @@ int ScenarioRunner::run(const std::vector<Command>& commands) {
             }
             continue;
         }
+        line_ = &c;
         if (!c.verb->run(*this, c)) {
             // The trace and the chart still cover the run up to the error.
             sample();
             finishCharts();
-            return 2;
+            return kExitNotRun;
         }
         afterCommand();
     }
     flushLog();
+    if (output_) takeOutput(outputPlugin(), true);
     sample();
     finishCharts();
     preview_.finish(nowMicros());
+    const std::string missing = missingLine(host(), host().lists.hasDataRefs() || host().lists.hasCommands());
+    if (!missing.empty()) say(missing);
     long unexpected = 0, warnings = 0;
     for (const Fault& fault : faults_) {
         if (fault.warning) ++warnings;
@@ -151,15 +175,14 @@ int ScenarioRunner::run(const std::vector<Command>& commands) {
         (warnings == 0 ? std::string() : ", " + formatInteger(warnings) + " warning" + (warnings == 1 ? "" : "s")) +
         (preview_.active() ? ", " + formatInteger(problems) + (problems == 1 ? " problem" : " problems") + " in the objects"
                            : std::string()));
-    return (failed_ == 0 && unexpected == 0 && problems == 0) ? 0 : 1;
+    return (failed_ == 0 && unexpected == 0 && problems == 0) ? kExitMet : kExitFailed;
 }
 
-void ScenarioRunner::emit(const std::string& line) {
-    std::fwrite(line.data(), 1, line.size(), out_);
-    std::fputc('\n', out_);
+void ScenarioRunner::say(const std::string& text) {
+    // What the plug-ins wrote before this line comes first.
+    if (output_) takeOutput(outputPlugin());
+    transcript_.line(host().loops.now(), text);
 }
-
-void ScenarioRunner::say(const std::string& text) { emit("[" + formatSeconds(host().loops.now()) + "] " + text); }
 
 void ScenarioRunner::echo(const std::string& text) {
     if (quiet_ == 0) say(text);
@@ -167,7 +190,7 @@ void ScenarioRunner::echo(const std::string& text) {
 
 bool ScenarioRunner::fatal(const std::string& message) {
     say("error: " + message);
-    std::fprintf(stderr, "orvane-sim: %s\n", message.c_str());
+    std::fprintf(messages_, "orvane-sim: %s\n", message.c_str());
     return false;
 }
 
@@ -205,7 +228,7 @@ void ScenarioRunner::onLog(const std::string& piece, int plugin) {
         const std::string line = session_.folder().relativeInText(pending.substr(begin, nl - begin));
         begin = nl + 1;
         logLines_.push_back(line);
-        sayFrom(plugin, "log: " + line);
+        sayFromPlugin(plugin, "log: " + line);
     }
     pending.erase(0, begin);
 }
@@ -215,7 +238,7 @@ void ScenarioRunner::flushLog() {
         if (entry.second.empty()) continue;
         const std::string line = session_.folder().relativeInText(entry.second);
         logLines_.push_back(line);
-        sayFrom(entry.first, "log (no line feed at the end): " + line);
+        sayFromPlugin(entry.first, "log (no line feed at the end): " + line);
         entry.second.clear();
     }
 }
@@ -225,6 +248,11 @@ void ScenarioRunner::onCycle(void* context) {
     // X-Plane repeats a held command once a frame, and a held key.
     runner.continueCalls_ += runner.host().commands.continueHeld();
     runner.repeatHeldKey();
+    // What a plug-in wrote in this frame is said now, at the frame's time;
+    // what went past the C library's buffers within a second of it.
+    if (runner.output_ && (runner.output_->pending() || (--runner.outputLook_ == 0 && runner.output_->grew())))
+        runner.takeOutput(runner.outputPlugin());
+    if (runner.outputLook_ <= 0) runner.outputLook_ = kOutputLookEvery;
     runner.inCycle_ = true;
     runner.observe();
     runner.inCycle_ = false;
@@ -261,7 +289,7 @@ void ScenarioRunner::addFault(const std::string& text, int plugin, orvane_host::
     const SessionPlugin* p = session_.several() ? session_.byId(plugin) : nullptr;
     const bool signed_ = p && p->plugin->state() != orvane_host::PluginState::Detached && !p->plugin->signature().empty();
     const std::string kind = warning ? "warning" : "fault";
-    sayFrom(plugin, (signed_ ? kind + " of " + p->plugin->signature() + ": " : kind + ": ") + text);
+    sayFromPlugin(plugin, (signed_ ? kind + " of " + p->plugin->signature() + ": " : kind + ": ") + text);
 }
 
 bool ScenarioRunner::expectFault(const std::string& text, bool warning) {
@@ -287,7 +315,7 @@ bool ScenarioRunner::expectFault(const std::string& text, bool warning) {
 void ScenarioRunner::resolveDoors() {
     if (host().datarefs.generation() == handlesGeneration_) return;
     handlesGeneration_ = host().datarefs.generation();
-    for (int i = 0; i < doorCount(); ++i) handles_[static_cast<std::size_t>(i)] = host().datarefs.find(doorDataRef(i));
+    for (int i = 0; i < doorCount(); ++i) handles_[static_cast<std::size_t>(i)] = host().datarefs.lookUp(doorDataRef(i));
 }
 
 int ScenarioRunner::readDoor(int i) {
@@ -368,7 +396,7 @@ void ScenarioRunner::afterCommand() {
 
 void ScenarioRunner::finishCharts() {
     std::string error;
-    if (!recorder_.finish(nowMicros(), &error)) std::fprintf(stderr, "orvane-sim: %s\n", error.c_str());
+    if (!recorder_.finish(nowMicros(), &error)) std::fprintf(messages_, "orvane-sim: %s\n", error.c_str());
 }
 
 void ScenarioRunner::setupFileRead() {
@@ -567,31 +595,40 @@ std::string setupFileName(const Options& options, const std::vector<Command>& co
 
 }  // namespace
 
-int runScenarioFile(const std::string& path, const Options& options, std::FILE* out) {
+int runScenarioFile(const std::string& path, const Options& options, std::FILE* out, PluginOutput* output) {
     std::string content, why;
     if (!readUserFile(path, &content, &why)) {
         std::fprintf(stderr, "orvane-sim: the scenario %s %s\n", path.c_str(), why.c_str());
-        return 2;
+        return kExitNotRun;
     }
     std::vector<Command> commands;
     ParseError error;
     ScenarioParser parser(directoryOf(path));
     if (!parser.parse(content, &commands, &error)) {
         std::fprintf(stderr, "%s:%d: %s\n", path.c_str(), error.line, error.message.c_str());
-        return 2;
+        return kExitNotRun;
     }
     std::string iniBytes;
     if (!options.iniPath.empty() && !readUserFile(options.iniPath, &iniBytes, &why)) {
         std::fprintf(stderr, "orvane-sim: the setup file %s %s\n", options.iniPath.c_str(), why.c_str());
-        return 2;
+        return kExitNotRun;
+    }
+    if (!listOptionsReadable(options, &why)) {
+        std::fprintf(stderr, "orvane-sim: %s\n", why.c_str());
+        return kExitNotRun;
     }
     if (!withinRunBound(commands, options, &why)) {
         std::fprintf(stderr, "orvane-sim: %s: %s\n", path.c_str(), why.c_str());
-        return 2;
+        return kExitNotRun;
     }
+    // From here the plug-ins' writes to the two streams are theirs.
+    if (output) output->begin();
     ScenarioRunner runner(options, out, options.iniPath.empty() ? nullptr : &iniBytes,
-                          setupFileName(options, commands));
+                          setupFileName(options, commands), output);
+    const CrashGuard guard(&ScenarioRunner::onCrash, &runner);
     const int status = runner.run(commands);
+    runner.shutDown();
+    if (output) output->end();
     std::fflush(out);
     return status;
 }

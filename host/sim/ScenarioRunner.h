@@ -12,16 +12,22 @@
 #include <utility>
 #include <vector>
 
+#include "Crash.h"
+#include "PluginOutput.h"
 #include "Preview.h"
 #include "Recorder.h"
 #include "Scenario.h"
 #include "Session.h"
+#include "Transcript.h"
 
 namespace orvane_sim {
 
 // A key held down is repeated from this long after it went down: a usual
 // keyboard's repeat delay.
 constexpr double kKeyRepeatDelay = 0.5;
+// Every this many flight-loop cycles (a second at 60 fps) the runner asks
+// the system whether the plug-ins wrote past the C library's buffers.
+constexpr long long kOutputLookEvery = 60;
 
 class ScenarioRunner {
 public:
@@ -29,12 +35,18 @@ public:
     // scenario's own ini lines; `setupFileName` names the setup file in the
     // transcript's first line.
     ScenarioRunner(const Options& options, std::FILE* out, const std::string* iniFromCommandLine,
-                   const std::string& setupFileName);
+                   const std::string& setupFileName, PluginOutput* output = nullptr);
     ~ScenarioRunner();
     ScenarioRunner(const ScenarioRunner&) = delete;
     ScenarioRunner& operator=(const ScenarioRunner&) = delete;
 
     int run(const std::vector<Command>& commands);
+    // Stops and unloads the plug-ins still loaded, as X-Plane does when it
+    // quits (at the end of a run, and at the latest in the destructor).
+    void shutDown();
+    // A plug-in crashed (CrashGuard): the transcript so far, then the line
+    // that names the plug-in, its call and the signal; no allocation.
+    static void onCrash(void* runner, const CrashSignal& signal);
 
     // For the verbs' run functions.
     Session& session() { return session_; }
@@ -100,7 +112,6 @@ private:
         bool expected = false;
     };
 
-    void emit(const std::string& line);
     void onLog(const std::string& piece, int plugin);
     void flushLog();
     static void onCycle(void* context);
@@ -122,7 +133,22 @@ private:
     bool startPreview(std::string* error);
 
     Session session_;
-    std::FILE* out_;
+    Transcript transcript_;
+    std::FILE* messages_ = stderr;  // orvane-sim's own messages
+    // The plug-ins' writes to standard output and error (PluginOutput.h):
+    // what is taken and not yet a whole line, each stream's, with the
+    // plug-in it is said to come from; and the plug-in whose code ran last.
+    PluginOutput* output_ = nullptr;
+    struct OutputLine {
+        std::string text;
+        int plugin = orvane_host::kNoPlugin;
+    };
+    OutputLine stdout_, stderr_;
+    int lastRan_ = orvane_host::kNoPlugin;
+    bool takingOutput_ = false;
+    long long outputLook_ = kOutputLookEvery;  // cycles until the next look past the buffers
+    const Command* line_ = nullptr;  // the scenario line that runs now
+    bool shuttingDown_ = false;
     std::string iniBytes_;
     bool iniFromCommandLine_ = false;
     std::string setupFileName_;
@@ -171,6 +197,18 @@ public:
     // line carries a name.
     std::string labelOf(int plugin);
     void sayFrom(int plugin, const std::string& text);
+    // A line that comes from the plug-in's own doing (its log, its output,
+    // its faults): folded with its repeats in the transcript.
+    void sayFromPlugin(int plugin, const std::string& text);
+    // The plug-ins' writes to standard output and error since the last
+    // look, said line by line as `plugin`'s (RunnerOutput.cpp); `all`: the
+    // last piece without its line feed too. And the plug-in they are said
+    // to come from: the one whose code runs, or the one whose code ran last.
+    void takeOutput(int plugin, bool all = false);
+    int outputPlugin();
+    static void onSwitch(void* runner, int from);
+    // The same at a crash, without allocating.
+    static void outputAtCrash(void* runner, bool error, const char* bytes, std::size_t size);
     void echoFrom(int plugin, const std::string& text);
     // The plug-ins a verb of the plug-ins' life goes to: the one the line
     // names (by folder or signature), or every one in load order, or in
@@ -193,6 +231,15 @@ public:
     // `second` since `faultsBefore` (its start meeting what `first` holds)
     // are counted in it, not one by one.
     void installedTwice(SessionPlugin& second, SessionPlugin& first, std::size_t faultsBefore);
+
+private:
+    // RunnerCrash.cpp: the crash line's parts.
+    void crashed(const CrashSignal& signal);
+    void addPlugin(CrashText& text, int plugin);
+    void addCall(CrashText& text, const orvane_host::Call& call, bool innermost);
+    // The call that called the innermost one (`call`, or the flight loop
+    // when null), of `plugin`; `inner` is the innermost call's plug-in.
+    void addCaller(CrashText& text, int inner, int plugin, const orvane_host::Call* call);
 };
 
 }  // namespace orvane_sim

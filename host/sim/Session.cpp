@@ -238,7 +238,10 @@ bool Session::load(SessionPlugin& plugin, std::string* error) {
         return false;
     }
     if (plugin.given && !folder_.installPlugin(plugin.source, plugin.where, error)) return false;
-    if (!plugin.library.open(plugin.path, error)) return false;
+    opening_ = &plugin;
+    const bool opened = plugin.library.open(plugin.path, error);
+    opening_ = nullptr;
+    if (!opened) return false;
     if (!plugin.plugin) plugin.plugin = &plugin == plugins_.front().get() ? &host_.plugin : &host_.loaded.add();
     plugin.plugin->attach(plugin.library.entryPoints(), filePath(plugin));
     plugin.plugin->setLabel(plugin.label);
@@ -256,7 +259,9 @@ void Session::unload() {
 
 void Session::unload(SessionPlugin& plugin) {
     if (plugin.plugin && plugin.plugin->state() != orvane_host::PluginState::Detached) plugin.plugin->unload();
+    closing_ = &plugin;
     plugin.library.close();
+    closing_ = nullptr;
 }
 
 int Session::press(const std::string& combination, std::string* error) {

@@ -50,6 +50,10 @@ struct Options {
     std::vector<std::string> objPaths;  // objects read beside the aircraft's, each at the origin
     std::string picturesFolder;         // a sheet a door and the viewer; empty: kDefaultPicturesFolder for the
                                         // aircraft's own objects, none for --obj's alone
+    // X-Plane's lists of its datarefs and commands (Lists.h); empty: the
+    // simulator folder's, if it holds them.
+    std::string dataRefList;
+    std::string commandList;
     Install install;         // where in the simulator folder the plug-in is installed
 };
 
@@ -136,6 +140,12 @@ public:
     void unload();
     void unload(SessionPlugin& plugin);
     bool loaded() const;
+    // The plug-in whose library is being opened (its initializers run) or
+    // closed (its destructors run), or nullptr; `opening` says which.
+    const SessionPlugin* inLibraryCall(bool* opening) const {
+        *opening = opening_ != nullptr;
+        return opening_ ? opening_ : closing_;
+    }
     // The first plug-in's .xpl, as XPLMGetPluginInfo gives it (in HFS form
     // to a Mac plug-in).
     std::string pluginFilePath() const;
@@ -161,6 +171,8 @@ private:
     std::vector<std::unique_ptr<SessionPlugin>> plugins_;
     std::vector<std::string> skipped_;
     std::string planError_;  // the plug-ins cannot be loaded as given
+    const SessionPlugin* opening_ = nullptr;
+    const SessionPlugin* closing_ = nullptr;
 };
 
 }  // namespace orvane_sim

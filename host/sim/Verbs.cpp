@@ -3,6 +3,8 @@
 // functions in the file of its group (verbs/Verbs.h); the table makes the
 // parser's "expected a command" message, --help's list and the
 // documentation's table.
+#include "Doors.h"
+#include "Numbers.h"
 #include "ScenarioParser.h"
 #include "ScenarioRunner.h"
 #include "verbs/Verbs.h"
@@ -17,6 +19,22 @@ bool onOff(P& p, const Tokens& t, Command& c, const char* on, const char* off) {
 }
 
 bool parseBare(P& p, const Tokens& t, Command&) { return p.noMore(t, 1); }
+
+bool parseDataRef(P& p, const std::string& word, Command& c) {
+    const std::size_t bracket = word.find('[');
+    c.element = -1;
+    if (bracket != std::string::npos) {
+        long long element = 0;
+        if (word.back() != ']' || !parseInteger(word.substr(bracket + 1, word.size() - bracket - 2), &element) ||
+            element < 0 || element > 1 << 24)
+            return p.fail("an element of the array as NAME[0], NAME[1]...", word);
+        c.element = static_cast<int>(element);
+    }
+    c.name = dataRefFromWord(word.substr(0, bracket));
+    return true;
+}
+
+std::string valueText(double value) { return formatDecimal(value, 6); }
 
 std::string listOrNone(const std::vector<std::string>& items, const char* separator) {
     if (items.empty()) return "none";

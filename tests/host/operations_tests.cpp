@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "EveryTypeCell.h"
+#include "FaultLines.h"
 #include "Host.h"
 #include "XplmMore.h"
 
@@ -94,13 +95,7 @@ struct World {
         return call();
     }
     // The faults since the world was made, each "tolerated: " or "breaks: ".
-    std::vector<std::string> faults() const {
-        std::vector<std::string> out;
-        for (std::size_t i = 0; i < host.faults.lines().size(); ++i)
-            out.push_back((host.faults.misuse(i) == Misuse::Tolerated ? "tolerated: " : "breaks: ") +
-                          host.faults.lines()[i]);
-        return out;
-    }
+    std::vector<std::string> faults() const { return faultLines(host.faults); }
 };
 
 // Each row: what the page says, the call, what it gave (as text), and the

@@ -15,7 +15,8 @@ cmake_minimum_required(VERSION 3.20)
 # folder). ORVANE_UPDATE_SCENARIOS=1 in the environment writes
 # the output over the expected file instead. ORVANE_SCENARIO_WRAPPER, if set,
 # is a command that runs orvane-sim (valgrind, say); what it writes to
-# standard error is not part of a scenario's transcript. -DEMULATOR: the
+# standard error is not part of a scenario's transcript (-DUNWRAPPED=ON: not
+# used, for a scenario that valgrind cannot run as the processor does). -DEMULATOR: the
 # command that runs a SIM built for another processor (qemu-user), under
 # which the wrapper is not used. -DPATH_FORM=mac:
 # the plug-in is the Mac's, the expected file the Linux transcript, which it
@@ -50,7 +51,7 @@ endif()
 
 separate_arguments(_wrapper UNIX_COMMAND "$ENV{ORVANE_SCENARIO_WRAPPER}")
 separate_arguments(_emulator UNIX_COMMAND "${EMULATOR}")
-if(MODE STREQUAL "check-tool" OR _emulator)
+if(MODE STREQUAL "check-tool" OR _emulator OR UNWRAPPED)
     # Valgrind cannot follow malloc inside a statically linked C library and
     # reports glibc's own start-up; the same code runs under it as --check.
     # Nor can it look into the code that an emulator runs.

@@ -77,6 +77,15 @@ bool parseExpect(P& p, const Tokens& t, Command& c) {
                                                                : "a quoted log line after 'expect " + what + "'",
                           t, 2);
         c.text = t[2].text;
+        // How often a log line came: the transcript folds its repeats, the
+        // expectation counts every one.
+        c.count = -1;
+        if (c.form == kExpectLog && t.size() > 3) {
+            const std::string times = P::word(t, 4);
+            if (!parseInteger(P::word(t, 3), &c.count) || c.count < 0 || (times != "times" && times != "time"))
+                return p.fail("how many times the line came, such as '300 times', or the end of the line", t, 3);
+            return p.noMore(t, 5);
+        }
         return p.noMore(t, 3);
     }
     if (what == "hotkeys" || what == "editor" || what == "tool" || what == "commands") {
@@ -102,9 +111,19 @@ bool parseExpect(P& p, const Tokens& t, Command& c) {
         }
         return true;
     }
+    if (what == "command") {
+        c.form = kExpectRan;
+        const std::string name = P::word(t, 2);
+        if (name.empty()) return p.fail("a command's name after 'expect command'");
+        c.name = commandFromWord(name);
+        if (P::word(t, 3) != "ran" || !parseInteger(P::word(t, 4), &c.count) || c.count < 0)
+            return p.fail("'ran' and how many times after the command's name", t, P::word(t, 3) != "ran" ? 3 : 4);
+        const std::string times = P::word(t, 5);
+        return times == "times" || times == "time" ? p.noMore(t, 6) : p.noMore(t, 5);
+    }
     if (what.empty())
-        return p.fail("a dataref, log, no-log, fault, warning, hotkeys, editor, tool or commands after 'expect'");
-    c.name = dataRefFromWord(what);
+        return p.fail("a dataref, log, no-log, fault, warning, hotkeys, editor, tool, commands or command after 'expect'");
+    if (!parseDataRef(p, what, c)) return false;
     const std::string relation = P::word(t, 2);
     if (relation == "opened" || relation == "closed") {
         c.form = kExpectTravel;
@@ -133,15 +152,16 @@ bool parseExpect(P& p, const Tokens& t, Command& c) {
     }
     if (relation == "=") {
         c.form = kExpectValue;
-        if (!parseInteger(P::word(t, 3), &c.value)) return p.fail("a whole number after '='", t, 3);
+        if (!parseNumber(P::word(t, 3), &c.number) || !std::isfinite(c.number))
+            return p.fail("a number after '=' (12, 0.25)", t, 3);
         return p.noMore(t, 4);
     }
     if (relation == "in") {
         c.form = kExpectRange;
         const std::string range = P::word(t, 3);
         const std::size_t dots = range.find("..");
-        if (dots == std::string::npos || !parseInteger(range.substr(0, dots), &c.value) ||
-            !parseInteger(range.substr(dots + 2), &c.value2) || c.value > c.value2)
+        if (dots == std::string::npos || !parseNumber(range.substr(0, dots), &c.number) ||
+            !parseNumber(range.substr(dots + 2), &c.upTo) || !(c.number <= c.upTo))
             return p.fail("a range such as 10..20 after 'in'", range);
         return p.noMore(t, 4);
     }
@@ -155,22 +175,41 @@ bool runExpect(ScenarioRunner& r, const Command& c) {
     case kExpectValue:
     case kExpectRange:
     case kExpectOrphaned: {
-        const orvane_host::DataRefRead read = h.datarefs.readInt(c.name);
+        const orvane_host::DataRefValue read = h.datarefs.readValue(c.name, c.element);
         if (!read.exists) {
             r.failure(c, "no dataref named " + c.name);
         } else if (c.form == kExpectOrphaned) {
             if (read.orphaned) r.pass(c, "reads 0");
-            else r.failure(c, "it is live, value " + formatInteger(read.value));
+            else r.failure(c, read.readable ? "it is live, value " + valueText(read.value) : read.message);
         } else if (!read.orphaned && !read.readable) {
             r.failure(c, read.message);
         } else {
-            // An orphaned dataref reads 0, as it does in the simulator.
-            const long long value = read.orphaned ? 0 : read.value;
-            const bool ok = c.form == kExpectValue ? value == c.value : (value >= c.value && value <= c.value2);
-            const std::string got = formatInteger(value) + (read.orphaned ? ", orphaned" : "");
+            // An orphaned dataref reads 0, as it does in the simulator. A
+            // float is the number written as a float holds it.
+            const double value = read.orphaned ? 0.0 : read.value;
+            const auto same = [&read](double a, double b) {
+                return a == b || (!read.whole && static_cast<float>(a) == static_cast<float>(b));
+            };
+            const bool ok = c.form == kExpectValue ? same(value, c.number)
+                                                   : (value >= c.number || same(value, c.number)) &&
+                                                         (value <= c.upTo || same(value, c.upTo));
+            const std::string got = valueText(value) + (read.orphaned ? ", orphaned" : "");
             if (ok) r.pass(c, c.form == kExpectRange || read.orphaned ? got : "");
             else r.failure(c, "got " + got);
         }
+        return true;
+    }
+    case kExpectRan: {
+        for (const orvane_host::CommandInfo& command : h.commands.list()) {
+            if (command.name != c.name) continue;
+            if (command.begun == c.count) r.pass(c, "");
+            else r.failure(c, "it ran " + formatInteger(command.begun) + (command.begun == 1 ? " time" : " times"));
+            return true;
+        }
+        // Made once looked up; never looked up, it never ran.
+        if (h.commands.known(c.name) && c.count == 0) r.pass(c, "");
+        else if (h.commands.known(c.name)) r.failure(c, "it never ran");
+        else r.failure(c, "no command " + c.name + " was made, nor is it in X-Plane's list");
         return true;
     }
     case kExpectTravel: {
@@ -185,10 +224,16 @@ bool runExpect(ScenarioRunner& r, const Command& c) {
     }
     case kExpectLog:
     case kExpectNoLog: {
-        bool found = false;
-        for (const std::string& line : r.logLines()) found = found || line == c.text;
-        if (found == (c.form == kExpectLog)) r.pass(c, "");
-        else r.failure(c, found ? "the log has that line" : "the log has no such line");
+        long long found = 0;
+        for (const std::string& line : r.logLines()) found += line == c.text ? 1 : 0;
+        if (c.count >= 0) {
+            if (found == c.count) r.pass(c, "");
+            else r.failure(c, "the log has it " + formatInteger(found) + (found == 1 ? " time" : " times"));
+        } else if ((found > 0) == (c.form == kExpectLog)) {
+            r.pass(c, "");
+        } else {
+            r.failure(c, found > 0 ? "the log has that line" : "the log has no such line");
+        }
         return true;
     }
     case kExpectFault:
@@ -227,13 +272,16 @@ using K = Verb::Kind;
 }  // namespace
 
 const Verb kExpectVerb = {"expect",
-    "DATAREF = V | DATAREF in A..B | DATAREF orphaned | DOOR opened|closed in T [within N frames|S] | log \"LINE\" | "
-    "no-log \"LINE\" | hotkeys none|COMBINATION DOOR, ... | commands none|doors|NAME... | "
-    "editor none|doors|DATAREF... | tool none|doors|DATAREF... | fault \"TEXT\" | warning \"TEXT\"",
-    "a dataref's value; how long the door's last opening or closing took, from its first step to its end; a whole "
-    "log line or its absence (paths in the simulator folder relative to it, with '/'); the registered hotkeys in "
+    "DATAREF[INDEX] = V | DATAREF[INDEX] in A..B | DATAREF orphaned | DOOR opened|closed in T [within N frames|S] | "
+    "log \"LINE\" [N times] | no-log \"LINE\" | hotkeys none|COMBINATION DOOR, ... | commands none|doors|NAME... | "
+    "command NAME ran N times | editor none|doors|DATAREF... | tool none|doors|DATAREF... | fault \"TEXT\" | "
+    "warning \"TEXT\"",
+    "a dataref's value (an array's element by its index; a float's as a float holds it); how long the door's last opening or closing took, from its first step to its end; a whole "
+    "log line (N times: so often, the repeats the transcript folds counted) or its absence (paths in the simulator "
+    "folder relative to it, with '/'); the registered hotkeys in "
     "order, as show hotkeys names them (DOWN+R ramp door, DOWN+F1 door 1) or as COMBINATION=DESCRIPTION (DOWN+R=03); "
-    "the commands that have a handler, in creation order (doors: the door commands); what DataRefEditor or "
+    "the commands that have a handler, in creation order (doors: the door commands); how often a command was "
+    "begun (once counts one), X-Plane's listed ones too; what DataRefEditor or "
     "DataRefTool received; a fault that says TEXT (then not counted against the run); a warning that says TEXT",
     K::Plain, parseExpect, runExpect};
 

@@ -1,6 +1,7 @@
 // What the user and the simulator do to the plug-in: press, command, set.
 
 #include <climits>
+#include <cmath>
 
 #include "DoorTable.h"
 #include "Doors.h"
@@ -128,10 +129,11 @@ bool parseCommand(P& p, const Tokens& t, Command& c) {
 
 bool runCommand(ScenarioRunner& r, const Command& c) {
     Host& h = r.host();
-    void* command = h.commands.find(c.name.c_str());
+    void* command = h.commands.lookUp(c.name);
     const std::string head = "command " + wordFromCommand(c.name);
     if (!command) {
-        r.warn(c, "no command " + c.name + " has been created");
+        r.warn(c, "no command " + c.name + " has been created" +
+                      (h.lists.hasCommands() ? ", nor is it in X-Plane's list" : std::string()));
         return true;
     }
     switch (c.form) {
@@ -162,35 +164,59 @@ bool runCommand(ScenarioRunner& r, const Command& c) {
 
 bool parseSet(P& p, const Tokens& t, Command& c) {
     if (t.size() < 2) return p.fail("a dataref name after 'set'");
-    c.name = dataRefFromWord(t[1].text);
-    if (!parseInteger(P::word(t, 2), &c.value) || c.value < INT_MIN || c.value > INT_MAX)
+    if (!parseDataRef(p, t[1].text, c)) return false;
+    if (t.size() > 2 && t[2].quoted) {
+        c.form = kSetText;
+        c.text = t[2].text;
+        return p.noMore(t, 3);
+    }
+    c.form = kSetNumber;
+    if (!parseNumber(P::word(t, 2), &c.number) || !std::isfinite(c.number))
+        return p.fail("a number after the dataref name (2, 0.25; a quoted text for a byte array)", t, 2);
+    c.value = static_cast<long long>(c.number);
+    if (static_cast<double>(c.value) == c.number && (c.value < INT_MIN || c.value > INT_MAX))
         return p.fail("a whole number that fits in 32 bits after the dataref name", t, 2);
     return p.noMore(t, 3);
 }
 
 bool runSet(ScenarioRunner& r, const Command& c) {
     Host& h = r.host();
-    const orvane_host::DataRefRead read = h.datarefs.readInt(c.name);
+    const std::string shown = "set " + wordFromDataRef(c.name) +
+                              (c.element >= 0 ? "[" + formatInteger(c.element) + "]" : std::string()) + " " +
+                              (c.form == kSetText ? "\"" + c.text + "\"" : valueText(c.number));
     bool plugin = false;
     for (const auto& ref : h.datarefs.list())
         if (ref.name == c.name && ref.owner == orvane_host::DataRefOwner::Plugin) plugin = true;
-    if (read.exists && plugin) {
-        const orvane_host::WriteResult result = h.datarefs.writeInt(c.name, static_cast<int>(c.value));
-        r.echo("set " + wordFromDataRef(c.name) + " " + formatInteger(c.value) +
-               (result.ok ? std::string(": written") : ": refused, " + result.message));
-        return true;
-    }
+    const bool whole = c.form == kSetNumber && c.element < 0 && static_cast<double>(c.value) == c.number;
     if (!h.datarefs.known(c.name)) {
         std::vector<std::string> known;
         for (const auto& ref : h.datarefs.list()) known.push_back(ref.name);
         const std::string suggestion = nearestName(c.name, known);
         r.warn(c, "nothing reads " + c.name + (suggestion.empty() ? std::string() : "; did you mean " + suggestion + "?"));
+        // The simulator's int, made by the line: what a scenario arms weapons with.
+        if (!whole) {
+            r.echo(shown + ": refused, no dataref of that name holds such a value (only a whole number makes an int)");
+            return true;
+        }
+        h.datarefs.defineInt(c.name, static_cast<int>(c.value));
+        r.echo(shown);
+        return true;
+    }
+    const orvane_host::DataRefValue before = h.datarefs.readValue(c.name, c.element);
+    const orvane_host::DataRefValue written =
+        c.form == kSetText ? h.datarefs.writeText(c.name, c.text) : h.datarefs.writeValue(c.name, c.element, c.number);
+    if (plugin) {
+        r.echo(shown + (written.readable ? std::string(": written") : ": refused, " + written.message));
+        return true;
+    }
+    if (!written.readable) {
+        r.echo(shown + ": refused, " + written.message);
+        return true;
     }
     std::string arming;
-    if (armingChange(c.name, read.exists ? read.value : 0, c.value, &arming))
+    if (whole && armingChange(c.name, before.ok() ? static_cast<long long>(before.value) : 0, c.value, &arming))
         r.recorder().event(r.nowMicros(), EventKind::Arming, arming);
-    h.datarefs.defineInt(c.name, static_cast<int>(c.value));
-    r.echo("set " + wordFromDataRef(c.name) + " " + formatInteger(c.value));
+    r.echo(shown);
     return true;
 }
 
@@ -211,9 +237,10 @@ const Verb kCommandVerb = {"command", "NAME [once | begin | end | hold DURATION]
         "...) or any by its whole name; once (the default) is begin and end, hold repeats it every frame for "
         "DURATION",
     K::Plain, parseCommand, runCommand};
-const Verb kSetVerb = {"set", "DATAREF VALUE",
+const Verb kSetVerb = {"set", "DATAREF[INDEX] VALUE | DATAREF \"TEXT\"",
     "set a simulator dataref (" + std::string(Orvane_DoorTable[Orvane_RocketDoor].ArmedDataRef) +
-        "); a write to the plug-in's read-only datarefs is refused and reported",
+        "), one of X-Plane's list whether writable or not (an array's element by its index, a byte array to a "
+        "text), or a plug-in's; a write to a plug-in's read-only datarefs is refused and reported",
     K::Plain, parseSet, runSet};
 
 }  // namespace orvane_sim

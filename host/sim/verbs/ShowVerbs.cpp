@@ -11,6 +11,38 @@ namespace orvane_sim {
 
 namespace {
 
+// Of an array, these many elements are shown.
+constexpr int kElementsShown = 8;
+
+// "value 2.5", "values 1, 0, 0 ... (80)", "text \"N123\"".
+std::string listedValueText(const orvane_host::ListedValue& v) {
+    using orvane_host::kTypeData;
+    using orvane_host::kTypeFloat;
+    using orvane_host::kTypeInt;
+    if (v.type == kTypeInt) return "value " + formatInteger(v.ints[0]);
+    if (v.type == kTypeFloat) return "value " + valueText(v.floats[0]);
+    if (v.type == (kTypeFloat | orvane_host::kTypeDouble)) return "value " + valueText(v.number);
+    if (v.type == kTypeData) {
+        // A C string, when its bytes are printable.
+        std::string text;
+        bool printable = true;
+        for (unsigned char byte : v.bytes) {
+            if (byte == 0) break;
+            printable = printable && byte >= 0x20 && byte < 0x7F;
+            text += static_cast<char>(byte);
+        }
+        if (printable) return "text \"" + text + "\"";
+    }
+    std::string out = "values ";
+    for (int i = 0; i < v.size && i < kElementsShown; ++i) {
+        const std::size_t at = static_cast<std::size_t>(i);
+        out += (i == 0 ? "" : ", ") + (v.type == orvane_host::kTypeIntArray ? formatInteger(v.ints[at])
+                                       : v.type == orvane_host::kTypeFloatArray ? valueText(v.floats[at])
+                                                                               : formatInteger(v.bytes[at]));
+    }
+    return out + (v.size > kElementsShown ? " ... (" + formatInteger(v.size) + ")" : std::string());
+}
+
 bool parseShow(P& p, const Tokens& t, Command& c) {
     c.text = P::word(t, 1);
     if (c.text != "doors" && c.text != "hotkeys" && c.text != "loops" && c.text != "editor" && c.text != "datarefs" &&
@@ -62,6 +94,9 @@ bool runShow(ScenarioRunner& r, const Command& c) {
                 if (r.session().several() && ref.state == orvane_host::DataRefState::Live && !h.context.enabled(ref.plugin))
                     line += ", its plug-in disabled: the others read 0";
                 r.sayFrom(ref.plugin, line);
+            } else if (ref.listed) {
+                r.say(line + "X-Plane's " + ref.listedType + ", " + (ref.accessors.writable ? "writable" : "read-only") +
+                      ", " + listedValueText(*ref.listed));
             } else if (ref.accessors.type != 0) {
                 line += "simulator's, follows the clock";
                 r.say(line);
@@ -87,6 +122,8 @@ bool runShow(ScenarioRunner& r, const Command& c) {
                         (owner.empty() ? "" : " (" + owner + ")");
             }
             if (command.held) line += "; held";
+            if (command.listed)
+                line += "; X-Plane's own, run " + formatInteger(command.begun) + (command.begun == 1 ? " time" : " times");
             r.say(line);
         }
     } else {

@@ -23,6 +23,11 @@ using orvane_host::Host;
 // Shared by several verbs: a verb with no arguments; a verb of two words;
 // a list as the transcript writes it ("none" when empty).
 bool parseBare(P& p, const Tokens& t, Command& c);
+// A dataref as a scenario names it, a door's by its short name, an array's
+// element as NAME[3]: into Command::name and Command::element.
+bool parseDataRef(P& p, const std::string& word, Command& c);
+// A value as the transcript writes it: "3", "2.5".
+std::string valueText(double value);
 bool onOff(P& p, const Tokens& t, Command& c, const char* on, const char* off);
 std::string listOrNone(const std::vector<std::string>& items, const char* separator = " ");
 

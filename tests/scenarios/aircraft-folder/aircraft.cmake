@@ -10,6 +10,7 @@ cmake_minimum_required(VERSION 3.20)
 #   Aircraft/Kestrine/plugins/companion/scripts/...               the scripts it runs
 #   Aircraft/Kestrine/plugins/OtherOnly/<other>_x64/OtherOnly.xpl  a plug-in for another platform only
 #   Resources/plugins/Leaky/<platform>.xpl                        a global plug-in, the flat layout
+#   Resources/plugins/DataRefs.txt, Commands.txt                  X-Plane's lists (ours, ../xplane-lists/)
 #
 # With -DTWICE=ON, Orvane is left in Resources/plugins/ as well, with a
 # setup file of its own, and the global plug-in's folder has the
@@ -55,6 +56,9 @@ file(WRITE ${_plugins}/companion/scripts/lights.lua "-- lights\n")
 file(WRITE ${_plugins}/companion/scripts/sounds/ramp.wav "RIFF\n")
 file(WRITE ${_plugins}/OtherOnly/${_other}_x64/OtherOnly.xpl "a plug-in for another platform\n")
 file(COPY_FILE ${LEAKY} ${_global}/${_leaky_folder}/${PLATFORM}.xpl)
+foreach(_list DataRefs.txt Commands.txt)
+    file(COPY_FILE ${_here}/../xplane-lists/${_list} ${_global}/${_list})
+endforeach()
 
 get_filename_component(_scenario_dir ${SCENARIO} DIRECTORY)
 separate_arguments(_sim_args UNIX_COMMAND "${SIM_ARGS}")

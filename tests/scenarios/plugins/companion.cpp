@@ -15,6 +15,17 @@
 //   Plugins > Kestrine companion > Open the bomb door fires that command;
 // - its command kestrine/companion/write_ramp writes Orvane's read-only ramp
 //   dataref, which the host refuses: a fault of this plug-in's;
+// - when the flight begins, its scripts use X-Plane's own datarefs (an int,
+//   a float, a double, arrays of ints, floats and of two dimensions, bytes)
+//   and fire one of X-Plane's commands, as a real aircraft's do: each name
+//   it finds it reports with its types and writability, each it does not
+//   as "used but not defined", as a scripting plug-in warns; it writes each
+//   one (a read-only one too, which X-Plane ignores) and reads them back;
+//   one name it looks for is in no list of X-Plane's; its command
+//   kestrine/companion/report_xplane reads them all again;
+// - its command kestrine/companion/break_script breaks a script for 300
+//   frames: the copying flight loop writes the script's error and its
+//   traceback's line to the log and the error to standard error at each;
 // - it checks that XPLMGetMyID answers its own id in all its code, and says
 //   at its stop whether it did.
 // It says what it does in the log, with "Companion - ". Like a real
@@ -57,7 +68,8 @@ XPLMCommandRef gRampToggle = nullptr, gBombOpen = nullptr;
 // Its own.
 XPLMDataRef gCopyRef = nullptr;
 int gCopy = 0;
-XPLMCommandRef gOpenBomb = nullptr, gWriteRamp = nullptr;
+XPLMCommandRef gOpenBomb = nullptr, gWriteRamp = nullptr, gReportXPlane = nullptr, gBreakScript = nullptr;
+int gBrokenFrames = 0;
 XPLMFlightLoopID gCopyLoop = nullptr, gTimer = nullptr;
 XPLMMenuID gMenu = nullptr;
 char gFolder[512] = "";
@@ -98,6 +110,12 @@ float readCopyFloat(void*) {
 float copyRamp(float, float, int, void*) {
     checkId("the copying flight loop");
     gCopy = XPLMGetDatai(gRamp);  // 0 while Orvane's dataref is not found
+    if (gBrokenFrames > 0) {
+        --gBrokenFrames;
+        say("lights.lua:12: attempt to index a nil value (global 'beacon')");
+        say("  lights.lua:12: in function 'update'");
+        std::fprintf(stderr, "lights.lua:12: attempt to index a nil value\n");
+    }
     return -1.0f;
 }
 
@@ -267,6 +285,93 @@ void listPlugins() {
     say(text);
 }
 
+// ---- X-Plane's own datarefs and commands, as its scripts use them
+
+enum { kBeacon, kFlightTime, kLatitude, kLights, kPropDir, kTailNumber, kReversers, kNotListed, kXPlaneCount };
+const char* const kXPlaneNames[kXPlaneCount] = {
+    "sim/cockpit2/switches/beacon_on",                         // int, writable
+    "sim/time/total_flight_time_sec",                          // float, writable
+    "sim/flightmodel/position/latitude",                       // double, read-only
+    "sim/cockpit2/switches/generic_lights_switch",             // float[128], writable
+    "sim/aircraft/prop/acf_prop_dir",                          // int[8], read-only
+    "sim/aircraft/view/acf_tailnum",                           // byte[40], writable
+    "sim/flightmodel2/engines/thrust_reverser_deploy_ratio",   // float[8][2], read-only
+    "sim/cockpit2/switches/no_such_switch",                    // in no list of X-Plane's
+};
+XPLMDataRef gXPlane[kXPlaneCount] = {};
+
+// Thousandths of a value, for the log: the same text on every platform.
+long thousandths(double value) { return static_cast<long>(value * 1000.0 + (value < 0 ? -0.5 : 0.5)); }
+
+void reportXPlane() {
+    char text[600];
+    float lights[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
+    const int lightsRead = XPLMGetDatavf(gXPlane[kLights], lights, 1, 4);
+    int dirs[2] = {-1, -1};
+    XPLMGetDatavi(gXPlane[kPropDir], dirs, 0, 2);
+    char tail[41] = "";
+    const int tailRead = XPLMGetDatab(gXPlane[kTailNumber], tail, 0, 40);
+    std::snprintf(text, sizeof text,
+                  "X-Plane's: beacon_on %d, total_flight_time_sec %ld thousandths, latitude %ld thousandths "
+                  "(as a float %ld), generic_lights_switch from 1: %d read, %ld %ld %ld %ld thousandths, "
+                  "acf_prop_dir %d elements: %d %d, acf_tailnum %d bytes \"%s\", thrust_reverser_deploy_ratio %d elements",
+                  XPLMGetDatai(gXPlane[kBeacon]), thousandths(XPLMGetDataf(gXPlane[kFlightTime])),
+                  thousandths(XPLMGetDatad(gXPlane[kLatitude])), thousandths(XPLMGetDataf(gXPlane[kLatitude])),
+                  lightsRead, thousandths(lights[0]), thousandths(lights[1]), thousandths(lights[2]),
+                  thousandths(lights[3]), XPLMGetDatavi(gXPlane[kPropDir], nullptr, 0, 0), dirs[0], dirs[1], tailRead,
+                  tail, XPLMGetDatavf(gXPlane[kReversers], nullptr, 0, 0));
+    say(text);
+}
+
+int breakScript(XPLMCommandRef, XPLMCommandPhase phase, void*) {
+    checkId("the break_script handler");
+    if (phase == xplm_CommandBegin) gBrokenFrames = 300;
+    return 1;
+}
+
+int reportXPlaneHandler(XPLMCommandRef, XPLMCommandPhase phase, void*) {
+    checkId("the report_xplane handler");
+    if (phase == xplm_CommandBegin) reportXPlane();
+    return 1;
+}
+
+void useXPlane() {
+    char text[300];
+    for (int i = 0; i < kXPlaneCount; ++i) {
+        gXPlane[i] = XPLMFindDataRef(kXPlaneNames[i]);
+        if (!gXPlane[i]) {
+            std::snprintf(text, sizeof text, "dataref %s is used but not defined", kXPlaneNames[i]);
+        } else {
+            std::snprintf(text, sizeof text, "%s: types %d, %s", kXPlaneNames[i], XPLMGetDataRefTypes(gXPlane[i]),
+                          XPLMCanWriteDataRef(gXPlane[i]) ? "writable" : "read-only");
+        }
+        say(text);
+    }
+    // Each written as a script writes it; X-Plane ignores a write to a
+    // read-only one (the latitude, the propellers' directions).
+    XPLMSetDatai(gXPlane[kBeacon], 1);
+    XPLMSetDataf(gXPlane[kFlightTime], 12.25f);
+    XPLMSetDatad(gXPlane[kLatitude], 51.5);
+    float lights[2] = {0.5f, 1.0f};
+    XPLMSetDatavf(gXPlane[kLights], lights, 2, 2);
+    int dirs[2] = {1, 1};
+    XPLMSetDatavi(gXPlane[kPropDir], dirs, 0, 2);
+    char tail[] = "N28OV";
+    XPLMSetDatab(gXPlane[kTailNumber], tail, 0, sizeof tail);
+    reportXPlane();
+    // X-Plane's own command, and one that no list has.
+    const char* const commands[] = {"sim/lights/beacon_lights_toggle", "sim/lights/no_such_toggle"};
+    for (const char* name : commands) {
+        if (XPLMCommandRef command = XPLMFindCommand(name)) {
+            XPLMCommandOnce(command);
+            std::snprintf(text, sizeof text, "ran X-Plane's command %s", name);
+        } else {
+            std::snprintf(text, sizeof text, "command %s is used but not defined", name);
+        }
+        say(text);
+    }
+}
+
 void atTheAirport() {
     findOrvane();
     listPlugins();
@@ -280,6 +385,7 @@ void atTheAirport() {
                   milliseconds(XPLMGetDataf(XPLMFindDataRef("sim/network/misc/network_time_sec"))),
                   XPLMGetDatai(XPLMFindDataRef("sim/time/is_in_replay")));
     say(text);
+    useXPlane();
     // The scripts run one second after the flight begins.
     XPLMScheduleFlightLoop(gTimer, 1.0f, 1);
 }
@@ -325,6 +431,10 @@ ORVANE_EXPORT int XPluginStart(char* outName, char* outSig, char* outDesc) {
     XPLMRegisterCommandHandler(gOpenBomb, openBomb, 1, nullptr);
     gWriteRamp = XPLMCreateCommand("kestrine/companion/write_ramp", "Companion: write Orvane's ramp dataref");
     XPLMRegisterCommandHandler(gWriteRamp, writeRamp, 1, nullptr);
+    gReportXPlane = XPLMCreateCommand("kestrine/companion/report_xplane", "Companion: read X-Plane's datarefs again");
+    XPLMRegisterCommandHandler(gReportXPlane, reportXPlaneHandler, 1, nullptr);
+    gBreakScript = XPLMCreateCommand("kestrine/companion/break_script", "Companion: break a script for 300 frames");
+    XPLMRegisterCommandHandler(gBreakScript, breakScript, 1, nullptr);
     const int item = XPLMAppendMenuItem(XPLMFindPluginsMenu(), "Kestrine companion", nullptr, 0);
     gMenu = XPLMCreateMenu("Kestrine companion", XPLMFindPluginsMenu(), item, menuPicked, nullptr);
     XPLMAppendMenuItem(gMenu, "Open the bomb door", const_cast<char*>("bomb"), 0);
@@ -337,6 +447,8 @@ ORVANE_EXPORT void XPluginStop(void) {
     XPLMDestroyFlightLoop(gTimer);
     XPLMUnregisterCommandHandler(gOpenBomb, openBomb, 1, nullptr);
     XPLMUnregisterCommandHandler(gWriteRamp, writeRamp, 1, nullptr);
+    XPLMUnregisterCommandHandler(gReportXPlane, reportXPlaneHandler, 1, nullptr);
+    XPLMUnregisterCommandHandler(gBreakScript, breakScript, 1, nullptr);
     XPLMDestroyMenu(gMenu);
     XPLMUnregisterDataAccessor(gCopyRef);
     forgetScripts();

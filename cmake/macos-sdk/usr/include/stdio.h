@@ -26,6 +26,14 @@ int ferror(FILE* stream);
 int setvbuf(FILE* __restrict stream, char* __restrict buffer, int mode, size_t size);
 int snprintf(char* __restrict out, size_t size, const char* __restrict format, ...)
     __attribute__((__format__(__printf__, 3, 4)));
+int fprintf(FILE* __restrict stream, const char* __restrict format, ...) __attribute__((__format__(__printf__, 2, 3)));
+int fputs(const char* __restrict text, FILE* __restrict stream);
+
+/* The standard streams, as the Mac's C library exports them. */
+extern FILE* __stdoutp;
+extern FILE* __stderrp;
+#define stdout __stdoutp
+#define stderr __stderrp
 
 #ifdef __cplusplus
 }

@@ -11,6 +11,7 @@ extern "C" {
 
 double atof(const char* text);
 int atoi(const char* text);
+void abort(void) __attribute__((__noreturn__));
 
 #ifdef __cplusplus
 }
