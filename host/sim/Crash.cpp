@@ -28,7 +28,10 @@ struct FaultKind {
 };
 const FaultKind kSegmentationFault = {"SIGSEGV", "EXCEPTION_ACCESS_VIOLATION",
                                       "a segmentation fault: it read, wrote or ran memory it may not"};
+#if defined(_WIN32)
+// Linux tells a stack overflow by no signal of its own: SIGSEGV names it.
 const FaultKind kStackOverflow = {"SIGSEGV", "EXCEPTION_STACK_OVERFLOW", "a stack overflow"};
+#endif
 const FaultKind kBusError = {"SIGBUS", "EXCEPTION_DATATYPE_MISALIGNMENT", "a bus error: an access the memory cannot serve"};
 const FaultKind kIntegerDivision = {"SIGFPE", "EXCEPTION_INT_DIVIDE_BY_ZERO", "an integer division by zero"};
 const FaultKind kIntegerOverflow = {"SIGFPE", "EXCEPTION_INT_OVERFLOW", "an integer overflow that traps"};
