@@ -28,8 +28,9 @@ ORVANE_BUILD_PACKAGES=(cmake make g++ binutils g++-mingw-w64-x86-64-posix binuti
                        clang-14 lld-14 llvm-14)
 # locales: the sources of the test locale the setup file is read in;
 # librsvg2-bin (rsvg-convert) and libpng-dev: the chart rendered as a browser
-# shows it, and read back.
-ORVANE_TEST_PACKAGES=(libgtest-dev locales librsvg2-bin libpng-dev)
+# shows it, and read back; python3: the JUnit reports read back with its XML
+# parser.
+ORVANE_TEST_PACKAGES=(libgtest-dev locales librsvg2-bin libpng-dev python3)
 # orvane-sim runs win.xpl under wine (64-bit).
 ORVANE_WINE_PACKAGES=(wine wine64)
 # The Mac plug-in's code run here: orvane-sim built for aarch64 runs its

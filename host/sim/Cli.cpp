@@ -4,9 +4,11 @@
 #include <cstring>
 #include <string>
 
+#include "ExitStatus.h"
 #include "Orvane_Version.h"
 #include "ScenarioParser.h"
 #include "Sim.h"
+#include "Suite.h"
 
 #if defined(_WIN32)
 #include <fcntl.h>
@@ -18,17 +20,15 @@ namespace {
 const char kUsageHead[] =
     "usage: orvane-sim --plugin FILE.xpl [options] SCENARIO.scn\n"
     "       orvane-sim --sim-folder DIR [--aircraft NAME] [--plugin FILE.xpl]... [options] SCENARIO.scn\n"
+    "       orvane-sim ... [options] [--jobs N] [--junit FILE] SCENARIO.scn|FOLDER...\n"
     "       orvane-sim --check Orvane.ini [--fps N | --exact]\n"
     "\n"
-    "Loads the plug-ins as the simulator does and plays the scenario against them.\n";
+    "Loads the plug-ins as the simulator does and plays the scenario against them.\n"
+    "Several scenarios, a folder of them or --junit: each runs in a process of its\n"
+    "own, side by side, with one line a scenario and a summary.\n";
 
 const char kUsageTail[] =
-    "A flag wins over the same setting in the scenario (--fps over fps, --ini over ini).\n"
-    "Exit status: 0 all expectations met, 1 one failed or a fault (a warning is\n"
-    "neither), 2 the scenario could not be read, an option was wrong, an output\n"
-    "file cannot be written or the plug-in was not loaded.\n"
-    "\n"
-    "Scenario commands:\n";
+    "A flag wins over the same setting in the scenario (--fps over fps, --ini over ini).\n";
 
 // The command line's options, in the order --help and the documentation list
 // them; `value` names the value an option takes (none: a switch).
@@ -65,9 +65,15 @@ const CliOption kOptions[] = {
     {"--strict", "",
      "hold every plug-in as one under test: what X-Plane tolerates of a plug-in found in the simulator folder (a "
      "registration left after its stop) is a fault of it, not a warning"},
+    {"--jobs", "N",
+     "with several scenarios: run at most N at once (-j N; default: one a processor core of the machine)"},
+    {"--junit", "FILE",
+     "with several scenarios (or one): write FILE as JUnit XML, the test report CI services read: a testcase a "
+     "scenario, with its time, and for one that failed the failed expectation and the transcript's last lines"},
     {"--check", "FILE", "explain how the plug-in reads a setup file, with every problem in it"},
     {"--scenario-reference", "", "print the table of the scenario language (Markdown)"},
     {"--options-reference", "", "print the table of these options (Markdown)"},
+    {"--exit-status-reference", "", "print the table of the exit statuses (Markdown)"},
     {"--travel-table", "", "print how long doors take to open at common frame rates (Markdown), measured"},
     {"--version", "", "print the version"},
     {"--help", "", "print this help"},
@@ -78,7 +84,7 @@ std::string optionUsage(const CliOption& o) { return std::string(o.name) + (*o.v
 std::string usage() {
     std::string out = kUsageHead;
     for (const CliOption& o : kOptions) out += "  " + optionUsage(o) + "\n      " + o.help + "\n";
-    return out + kUsageTail;
+    return out + kUsageTail + orvane_sim::exitStatusHelp() + "\nScenario commands:\n";
 }
 
 std::string optionTable() {
@@ -112,12 +118,12 @@ int missingArgument(const std::string& what) {
     std::fprintf(stderr, "orvane-sim: %s\nusage: orvane-sim --plugin FILE.xpl [options] SCENARIO.scn; orvane-sim --help "
                          "lists the options and the scenario commands\n",
                  what.c_str());
-    return 2;
+    return orvane_sim::kExitNotRun;
 }
 
 int usageError(const std::string& message) {
     std::fprintf(stderr, "orvane-sim: %s (orvane-sim --help lists the options)\n", message.c_str());
-    return 2;
+    return orvane_sim::kExitNotRun;
 }
 
 }  // namespace
@@ -130,10 +136,11 @@ ORVANE_SIM_API int orvane_sim_main(int argc, char** argv) {
     _setmode(_fileno(stderr), _O_BINARY);
 #endif
     orvane_sim::Options options;
-    std::string scenario, check;
+    orvane_sim::SuiteOptions suite;
+    std::string check;
     bool checkGiven = false;
     for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
+        const std::string arg = std::string(argv[i]) == "-j" ? std::string("--jobs") : std::string(argv[i]);
         if (arg == "--help" || arg == "-h") {
             printUsage(stdout);
             return 0;
@@ -150,30 +157,41 @@ ORVANE_SIM_API int orvane_sim_main(int argc, char** argv) {
             std::fputs(orvane_sim::verbTable().c_str(), stdout);
             return 0;
         }
+        if (arg == "--exit-status-reference") {
+            std::fputs(orvane_sim::exitStatusTable().c_str(), stdout);
+            return 0;
+        }
         if (arg == "--travel-table") {
             std::fputs(orvane_sim::travelTable().c_str(), stdout);
             return 0;
         }
-        if (arg == "--timeline") {
-            options.timeline = true;
-            continue;
-        }
-        if (arg == "--exact") {
-            options.fps = 0.0;
-            options.fpsGiven = true;
-            continue;
-        }
-        if (arg == "--replace-ini") {
-            options.replaceIni = true;
-            continue;
-        }
-        if (arg == "--strict") {
-            options.strict = true;
+        if (arg.size() > 1 && arg[0] == '-' && !takesValue(arg)) {
+            if (arg == "--timeline") options.timeline = true;
+            else if (arg == "--exact") options.fps = 0.0, options.fpsGiven = true;
+            else if (arg == "--replace-ini") options.replaceIni = true;
+            else if (arg == "--strict") options.strict = true;
+            else return usageError("unknown option " + arg);
+            suite.passOn.push_back(arg);
             continue;
         }
         if (takesValue(arg)) {
-            if (i + 1 >= argc) return usageError(arg + " needs a value");
+            if (i + 1 >= argc) return usageError(std::string(argv[i]) + " needs a value");
             const std::string value = argv[++i];
+            if (arg == "--jobs") {
+                long long jobs = 0;
+                if (!orvane_sim::parseInteger(value, &jobs) || jobs < 1 || jobs > 4096)
+                    return usageError(std::string(argv[i - 1]) + " needs a count of scenarios to run at once, such as 4 "
+                                      "(1 to 4096), not '" + value + "'");
+                suite.jobs = static_cast<int>(jobs);
+                continue;
+            }
+            if (arg == "--junit") {
+                if (value.empty()) return usageError("--junit needs a file name");
+                suite.junitPath = value;
+                continue;
+            }
+            suite.passOn.push_back(arg);
+            suite.passOn.push_back(value);
             if (arg == "--plugin") {
                 (options.pluginPath.empty() ? options.pluginPath : options.morePlugins.emplace_back()) = value;
             } else if (arg == "--fps") {
@@ -209,18 +227,32 @@ ORVANE_SIM_API int orvane_sim_main(int argc, char** argv) {
             }
             continue;
         }
-        if (arg.size() > 1 && arg[0] == '-') return usageError("unknown option " + arg);
-        if (!scenario.empty()) return usageError("one scenario at a time (" + scenario + " and " + arg + ")");
-        scenario = arg;
+        suite.scenarios.push_back(arg);
     }
     if (options.replaceIni && options.simFolder.empty())
         return usageError("--replace-ini goes with --sim-folder DIR");
     if (checkGiven) return orvane_sim::checkSetupFile(check, options.fps, stdout);
-    if (scenario.empty() || (options.pluginPath.empty() && options.simFolder.empty())) {
-        return missingArgument(argc == 1                ? "no plug-in and no scenario given"
-                               : scenario.empty()      ? "no scenario given: name the .scn file to play, after the options"
-                                                        : "no plug-in given: --plugin FILE.xpl names one to load, or "
-                                                          "--sim-folder DIR a simulator folder with plug-ins installed");
+    if (suite.scenarios.empty() || (options.pluginPath.empty() && options.simFolder.empty())) {
+        return missingArgument(argc == 1                    ? "no plug-in and no scenario given"
+                               : suite.scenarios.empty() ? "no scenario given: name the .scn file to play (or several, "
+                                                            "or a folder of them), after the options"
+                                                          : "no plug-in given: --plugin FILE.xpl names one to load, or "
+                                                            "--sim-folder DIR a simulator folder with plug-ins installed");
     }
-    return orvane_sim::runScenarioFile(scenario, options, stdout);
+    if (orvane_sim::isSuite(suite.scenarios, !suite.junitPath.empty())) {
+        // What several scenarios cannot share.
+        const struct {
+            const char* option;
+            const char* why;
+        } kOneScenario[] = {{"--trace", "several would write the same file"},
+                            {"--plot", "several would write the same file"},
+                            {"--replace-ini", "each would replace the setup file the others read"}};
+        for (const auto& one : kOneScenario)
+            for (const std::string& given : suite.passOn)
+                if (given == one.option) return usageError(std::string(one.option) + " goes with one scenario: " + one.why);
+        // Each installs the plug-in in the folder and takes it away after.
+        suite.oneAtATime = !options.simFolder.empty() && !options.pluginPath.empty();
+        return orvane_sim::runSuite(suite, stdout);
+    }
+    return orvane_sim::runScenarioFile(suite.scenarios[0], options, stdout);
 }

@@ -75,9 +75,8 @@ std::string verbTable();
 // Text for a cell of a Markdown table: '<', '>' and '|' as themselves.
 std::string markdownText(const std::string& text);
 
-// Runs a scenario file; writes the transcript to `out`. Returns 0 when every
-// expectation held and no fault was seen, 1 when one failed, 2 for a
-// scenario that could not be read or run (message on stderr).
+// Runs a scenario file; writes the transcript to `out`. Returns its exit
+// status (ExitStatus.h); why it could not run goes to stderr.
 int runScenarioFile(const std::string& path, const Options& options, std::FILE* out);
 
 }  // namespace orvane_sim

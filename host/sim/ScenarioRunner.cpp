@@ -6,11 +6,13 @@
 #include <cstdint>
 
 #include "Doors.h"
+#include "ExitStatus.h"
 #include "Files.h"
 #include "Format.h"
 #include "Keys.h"
 #include "Locale.h"
 #include "ScenarioParser.h"
+#include "Transcript.h"
 #include "verbs/Verbs.h"
 #include "Sim.h"
 
@@ -71,24 +73,24 @@ int ScenarioRunner::run(const std::vector<Command>& commands) {
     std::string error;
     if (!session_.folder().ok()) {
         fatal(session_.folder().error());
-        return 2;
+        return kExitNotRun;
     }
     bool changesSetupFile = iniFromCommandLine_;
     for (const Command& c : commands)
         changesSetupFile = changesSetupFile || c.verb == &kIniVerb || c.verb == &kIniAppendVerb;
     if (changesSetupFile && !session_.folder().mayChangeSetupFile(&error)) {
         fatal(error);
-        return 2;
+        return kExitNotRun;
     }
     if (!recorder_.open(options().tracePath, options().plotPath, &error)) {
         fatal(error);
-        return 2;
+        return kExitNotRun;
     }
     for (const Command& c : commands) watchDoors_ = watchDoors_ || (c.verb == &kExpectVerb && c.form == kExpectTravel);
-    if (iniFromCommandLine_ && !writeSetupFile()) return 2;
+    if (iniFromCommandLine_ && !writeSetupFile()) return kExitNotRun;
     if (!session_.load(&error)) {
         fatal(error);
-        return 2;
+        return kExitNotRun;
     }
     sample();
 
@@ -118,23 +120,22 @@ int ScenarioRunner::run(const std::vector<Command>& commands) {
             // The trace and the chart still cover the run up to the error.
             sample();
             finishCharts();
-            return 2;
+            return kExitNotRun;
         }
         afterCommand();
     }
     flushLog();
     sample();
     finishCharts();
-    long unexpected = 0, warnings = 0;
+    RunCounts counts;
+    counts.met = passed_;
+    counts.failed = failed_;
     for (const Fault& fault : faults_) {
-        if (fault.warning) ++warnings;
-        else if (!fault.expected) ++unexpected;
+        if (fault.warning) ++counts.warnings;
+        else if (!fault.expected) ++counts.unexpected;
     }
-    say("result: " + formatInteger(passed_) + " expectation" + (passed_ == 1 ? "" : "s") + " met, " +
-        formatInteger(failed_) + " failed, " + formatInteger(unexpected) + " unexpected fault" +
-        (unexpected == 1 ? "" : "s") +
-        (warnings == 0 ? std::string() : ", " + formatInteger(warnings) + " warning" + (warnings == 1 ? "" : "s")));
-    return (failed_ == 0 && unexpected == 0) ? 0 : 1;
+    say(resultText(counts));
+    return (counts.failed == 0 && counts.unexpected == 0) ? kExitPassed : kExitFailed;
 }
 
 void ScenarioRunner::emit(const std::string& line) {
@@ -161,7 +162,7 @@ void ScenarioRunner::pass(const Command& c, const std::string& detail) {
 
 void ScenarioRunner::failure(const Command& c, const std::string& got) {
     ++failed_;
-    say("FAIL line " + formatInteger(c.line) + ": " + c.source + ": " + got);
+    say(failureText(c.line, c.source, got));
 }
 
 void ScenarioRunner::warn(const Command& c, const std::string& text) {
@@ -243,8 +244,7 @@ void ScenarioRunner::addFault(const std::string& text, int plugin, orvane_host::
     // Beside others, a plug-in's line is named with its signature too, once it has one.
     const SessionPlugin* p = session_.several() ? session_.byId(plugin) : nullptr;
     const bool signed_ = p && p->plugin->state() != orvane_host::PluginState::Detached && !p->plugin->signature().empty();
-    const std::string kind = warning ? "warning" : "fault";
-    sayFrom(plugin, (signed_ ? kind + " of " + p->plugin->signature() + ": " : kind + ": ") + text);
+    sayFrom(plugin, misuseText(warning, signed_ ? p->plugin->signature() : std::string(), text));
 }
 
 bool ScenarioRunner::expectFault(const std::string& text, bool warning) {
@@ -552,23 +552,23 @@ int runScenarioFile(const std::string& path, const Options& options, std::FILE* 
     std::string content, why;
     if (!readUserFile(path, &content, &why)) {
         std::fprintf(stderr, "orvane-sim: the scenario %s %s\n", path.c_str(), why.c_str());
-        return 2;
+        return kExitNotRun;
     }
     std::vector<Command> commands;
     ParseError error;
     ScenarioParser parser(directoryOf(path));
     if (!parser.parse(content, &commands, &error)) {
         std::fprintf(stderr, "%s:%d: %s\n", path.c_str(), error.line, error.message.c_str());
-        return 2;
+        return kExitNotRun;
     }
     std::string iniBytes;
     if (!options.iniPath.empty() && !readUserFile(options.iniPath, &iniBytes, &why)) {
         std::fprintf(stderr, "orvane-sim: the setup file %s %s\n", options.iniPath.c_str(), why.c_str());
-        return 2;
+        return kExitNotRun;
     }
     if (!withinRunBound(commands, options, &why)) {
         std::fprintf(stderr, "orvane-sim: %s: %s\n", path.c_str(), why.c_str());
-        return 2;
+        return kExitNotRun;
     }
     ScenarioRunner runner(options, out, options.iniPath.empty() ? nullptr : &iniBytes,
                           setupFileName(options, commands));

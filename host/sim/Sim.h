@@ -9,6 +9,7 @@
 //   Doors.h      the doors by name; Keys.h: key combinations
 //   Chart.h      the trace and the chart
 //   Travel.h     how long a door takes at a frame rate, measured
+//   Suite.h      several scenarios, each in a process of its own; JUnit.h
 #ifndef ORVANE_SIM_H
 #define ORVANE_SIM_H
 
