@@ -29,8 +29,9 @@ ORVANE_BUILD_PACKAGES=(cmake make g++ binutils g++-mingw-w64-x86-64-posix binuti
 # locales: the sources of the test locale the setup file is read in;
 # librsvg2-bin (rsvg-convert) and libpng-dev: the chart rendered as a browser
 # shows it, and read back; python3: the JUnit reports read back with its XML
-# parser.
-ORVANE_TEST_PACKAGES=(libgtest-dev locales librsvg2-bin libpng-dev python3)
+# parser; python3-yaml and unzip: docs/aircraft-ci.md's CI jobs read as the
+# CI services read them, and run from the release archives.
+ORVANE_TEST_PACKAGES=(libgtest-dev locales librsvg2-bin libpng-dev python3 python3-yaml unzip)
 # orvane-sim runs win.xpl under wine (64-bit).
 ORVANE_WINE_PACKAGES=(wine wine64)
 # The Mac plug-in's code run here: orvane-sim built for aarch64 runs its

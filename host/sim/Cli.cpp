@@ -250,8 +250,11 @@ ORVANE_SIM_API int orvane_sim_main(int argc, char** argv) {
         for (const auto& one : kOneScenario)
             for (const std::string& given : suite.passOn)
                 if (given == one.option) return usageError(std::string(one.option) + " goes with one scenario: " + one.why);
-        // Each installs the plug-in in the folder and takes it away after.
-        suite.oneAtATime = !options.simFolder.empty() && !options.pluginPath.empty();
+        // Runs that would change a simulator folder the user gave (install
+        // the plug-in, make its folder, write its setup file) go one at a time.
+        suite.oneAtATime = !options.simFolder.empty() &&
+                           !orvane_sim::SimFolder::mayBeShared(options.simFolder, options.install,
+                                                               !options.pluginPath.empty() || !options.morePlugins.empty());
         return orvane_sim::runSuite(suite, stdout);
     }
     return orvane_sim::runScenarioFile(suite.scenarios[0], options, stdout);

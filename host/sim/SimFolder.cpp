@@ -111,6 +111,13 @@ SimFolder::SimFolder(const std::string& given, bool replaceIni, const Install& i
     ok_ = true;
 }
 
+bool SimFolder::mayBeShared(const std::string& given, const Install& install, bool installsPlugins) {
+    std::error_code ec;
+    const fs::path folder = fs::path(given) / pluginFolder(install);
+    return !installsPlugins && fs::is_directory(folder / binaryIn(install, install.platform).parent_path(), ec) &&
+           fs::is_regular_file(folder / "Orvane.ini", ec);
+}
+
 // The folders this run makes in a folder the user named go again after it,
 // if nothing else was put in them.
 bool SimFolder::makeFolders(const Install& install, std::string* error) {

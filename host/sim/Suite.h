@@ -19,7 +19,7 @@ struct SuiteOptions {
     // What each scenario's run is given before its scenario: the options.
     std::vector<std::string> passOn;
     int jobs = 0;              // at most this many at once; 0: one a processor core
-    bool oneAtATime = false;   // they share what they change of a simulator folder (--sim-folder with --plugin)
+    bool oneAtATime = false;   // they would change a simulator folder they share (SimFolder::mayBeShared)
     std::string junitPath;     // empty: no JUnit XML
 };
 
