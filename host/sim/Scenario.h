@@ -66,6 +66,15 @@ struct Verb {
 extern const Verb* const kVerbs[];
 extern const int kVerbCount;
 
+// The verb an author most likely meant by a word of another language of
+// this kind ("wait 2": run), which a mistake's message suggests.
+struct VerbMeant {
+    const char* word;
+    const Verb* verb;
+};
+extern const VerbMeant kVerbsMeant[];
+extern const int kVerbMeantCount;
+
 // "ini, ini-append, ..., end": the verbs in table order.
 std::string verbNames();
 // One line a verb: "  press COMBINATION  press a key combination: ...".

@@ -326,6 +326,8 @@ void ScenarioRunner::trackTravel(int door, int before, int after) {
         return;
     }
     const double now = host().loops.now();
+    travel.moved = true;
+    travel.lastStep = now;
     if (travel.start < 0.0 && (before == 0 || before == 99)) {
         travel.start = now;
         travel.from = before;
@@ -340,6 +342,12 @@ void ScenarioRunner::trackTravel(int door, int before, int after) {
 double ScenarioRunner::lastTravel(int door, bool opening) const {
     const Travel& travel = travels_[static_cast<std::size_t>(door)];
     return opening ? travel.opened : travel.closed;
+}
+
+bool ScenarioRunner::doorMoved(int door, double* lastStep) const {
+    const Travel& travel = travels_[static_cast<std::size_t>(door)];
+    *lastStep = travel.lastStep;
+    return travel.moved;
 }
 
 void ScenarioRunner::afterCommand() {

@@ -152,12 +152,16 @@ private:
         double start = -1.0;  // when the door left an end; < 0: not travelling
         int from = 0;
         double opened = -1.0, closed = -1.0;  // the last full travel each way, seconds
+        bool moved = false;   // it has taken a step
+        double lastStep = 0.0;  // when it took its last step
     };
     std::vector<Travel> travels_;
 
 public:
     // The last opening (or closing) of a door, from its first step to its end; < 0: none yet.
     double lastTravel(int door, bool opening) const;
+    // Whether the door has taken a step since the scenario began, and when its last.
+    bool doorMoved(int door, double* lastStep) const;
 
     // Several plug-ins (RunnerPlugins.cpp): a line that comes from one
     // begins with its folder's name ("companion: log: ..."); with one, no
