@@ -13,11 +13,19 @@
 
 namespace orvane_bench {
 
-Frame gPluginFrame = {
-    {OrvaneLoopCB2, MissileDoorTransitLoopCB, RocketDoorTransitLoopCB, BombDoorTransitLoopCB, RampDoorTransitLoopCB,
-     Door1TransitLoopCB, Door2TransitLoopCB, Door3TransitLoopCB},
-    {},
-};
+namespace {
+
+// The watcher, then the doors' step callbacks in door order.
+Frame PluginFrame() {
+    Frame frame = {};
+    frame.loops[0] = OrvaneLoopCB2;
+    for (int i = 0; i < Orvane_DoorCount; ++i) frame.loops[1 + i] = Orvane_DoorLoops[i];
+    return frame;
+}
+
+}  // namespace
+
+Frame gPluginFrame = PluginFrame();
 
 Frame gMinimalFrame = {
     {minimal::WatcherLoop, minimal::DoorLoop, minimal::DoorLoop, minimal::DoorLoop, minimal::DoorLoop,
@@ -108,7 +116,13 @@ void WriteFile(const std::string& path, const std::string& text) {
 }
 
 // Reference texts of the seven doors, as the plug-in registers its hotkeys.
-char gDoorRefcons[Orvane_DoorCount][3] = {"00", "01", "02", "03", "04", "05", "06"};
+struct DoorReferences {
+    char text[Orvane_DoorCount][Orvane_TextSize];
+    DoorReferences() {
+        for (int i = 0; i < Orvane_DoorCount; ++i) Orvane_WriteHotKeyReference(i, text[i], sizeof text[i]);
+    }
+};
+DoorReferences gDoorReferences;
 
 }  // namespace
 
@@ -185,7 +199,7 @@ void StartPlugin(orvane_host::Host& host, const std::string& simulatorFolder, bo
 void StopPlugin(orvane_host::Host& host) { host.plugin.unload(); }
 
 void CommandAllDoors() {
-    for (int i = 0; i < Orvane_DoorCount; ++i) Orvane_HotKeyCallback(gDoorRefcons[i]);
+    for (int i = 0; i < Orvane_DoorCount; ++i) Orvane_HotKeyCallback(gDoorReferences.text[i]);
 }
 
 // ---- The minimal implementation
@@ -206,7 +220,7 @@ namespace {
 
 void KeepPluginDoorsMoving(void*) {
     for (int i = 0; i < Orvane_DoorCount; ++i) {
-        if (Orvane_DoorStates.Door[i].LoopEnabled == 0) Orvane_HotKeyCallback(gDoorRefcons[i]);
+        if (Orvane_DoorStates.Door[i].LoopEnabled == 0) Orvane_HotKeyCallback(gDoorReferences.text[i]);
     }
 }
 
@@ -254,6 +268,13 @@ void StopRealMinute(orvane_host::Host& host, Implementation which) {
 int ParseWithPlugin(const std::string& path) {
     std::snprintf(Orvane_PluginINIFile, sizeof(Orvane_PluginINIFile), "%s", path.c_str());
     return Orvane_GetSetupFileValues();
+}
+
+int StartupReadWithPlugin(const std::string& path) {
+    orvane_host::Host::current()->log.clear();
+    const int read = ParseWithPlugin(path);
+    Orvane_LogHotKeyRegistrations();
+    return read;
 }
 
 namespace {

@@ -21,7 +21,7 @@ namespace orvane_bench {
 // The flight loops that keep running after the one-time announcement: the
 // arming watcher and the seven door steps, in registration order, each with
 // its refcon, called once through its pointer as the host calls them.
-enum { kFrameLoops = 8 };
+enum { kFrameLoops = 1 + Orvane_DoorCount };
 struct Frame {
     XPLMFlightLoop_f volatile loops[kFrameLoops];
     void* volatile refcons[kFrameLoops];
@@ -158,6 +158,9 @@ private:
 
 // The plug-in's parse, as start-up runs it, of the file at `path`.
 int ParseWithPlugin(const std::string& path);
+// The start-up read of the file at `path`: the parse and the log lines of
+// the hotkeys it gives, into the current host's log, emptied first.
+int StartupReadWithPlugin(const std::string& path);
 // inih parsing the same file, its handler storing the same fields in the
 // same variables (transit times, hotkey slots).
 int ParseWithInih(const std::string& path);

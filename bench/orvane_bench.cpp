@@ -124,14 +124,14 @@ void HostRead(benchmark::State& state, XPLMDataRef* handle) {
     StopPlugin(host);
 }
 
-// ---- Setup-file parse. No host is current: the log lines go nowhere, and
-// inih writes none.
+// ---- Setup-file parse: the plug-in's start-up read, with its log lines
+// written into a host's log; inih writes none.
 
 void PluginParse(benchmark::State& state, std::string path) {
-    NoHost none;
+    Host host;
+    CurrentHost current(host);
     Orvane_ResetToLoadValues();
-    std::snprintf(Orvane_PluginINIFile, sizeof(Orvane_PluginINIFile), "%s", path.c_str());
-    for (auto _ : state) benchmark::DoNotOptimize(Orvane_GetSetupFileValues());
+    for (auto _ : state) benchmark::DoNotOptimize(StartupReadWithPlugin(path));
 }
 
 void InihParse(benchmark::State& state, std::string path) {

@@ -67,14 +67,16 @@ void RealMinute(const char* name, Implementation which, const std::string& simul
     StopRealMinute(host, which);
 }
 
+// The start-up read, its log lines written into a host's log.
 void Parses(const SimFolder& folder) {
-    NoHost none;
+    orvane_host::Host host;
+    orvane_host::CurrentHost current(host);
     Orvane_ResetToLoadValues();
     for (int i = 0; i < kParseFileCount; ++i) {
         const std::string path = folder.generatedFile(kParseFiles[i].name);
         const std::string name = std::string("parse/") + kParseFiles[i].name;
         const int times = std::filesystem::file_size(path) < 64 * 1024 ? kSmallParses : kLargeParses;
-        Count((name + "/orvane").c_str(), times, 1, [&] { ParseWithPlugin(path); });
+        Count((name + "/orvane").c_str(), times, 1, [&] { StartupReadWithPlugin(path); });
         Count((name + "/inih").c_str(), times, 1, [&] { ParseWithInih(path); });
     }
 }

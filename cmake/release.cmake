@@ -24,8 +24,12 @@
 #       windows/orvane-sim.exe, windows/XPLM_64.dll   orvane-sim and its stand-in for X-Plane's DLL
 #       linux/orvane-check
 #       linux/orvane-sim
+#       web/orvane-check.html      the checker as one page, for every computer
 #       examples/*.scn             scenarios to copy
 #     LICENSE
+#
+# (The tools' symbols, dist/Orvane-symbols/, stay out of it: they are kept
+# with the release for crash reports.)
 cmake_minimum_required(VERSION 3.20)
 include(${CMAKE_CURRENT_LIST_DIR}/OrvaneVersion.cmake)
 get_filename_component(_source ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
@@ -53,7 +57,7 @@ if(ORVANE_ARCHIVE STREQUAL "tools")
   endif()
   set(_tools ${ORVANE_DIST}/Orvane-tools)
   foreach(_program windows/orvane-check.exe windows/orvane-sim.exe windows/XPLM_64.dll linux/orvane-check
-                   linux/orvane-sim)
+                   linux/orvane-sim web/orvane-check.html)
     if(NOT EXISTS ${_tools}/${_program})
       message(FATAL_ERROR "no ${_program} in ${_tools}: run ./scripts/run first")
     endif()
@@ -61,7 +65,7 @@ if(ORVANE_ARCHIVE STREQUAL "tools")
   set(_stage ${ORVANE_OUTPUT}.stage)
   file(REMOVE_RECURSE ${_stage})
   file(MAKE_DIRECTORY ${_stage}/Orvane-tools/examples)
-  file(COPY ${_tools}/windows ${_tools}/linux DESTINATION ${_stage}/Orvane-tools)
+  file(COPY ${_tools}/windows ${_tools}/linux ${_tools}/web DESTINATION ${_stage}/Orvane-tools)
   # The text and the examples as shipped, whatever the dist folder holds.
   configure_file(${_source}/host/sim/tools-README.txt ${_stage}/Orvane-tools/README.txt COPYONLY)
   file(GLOB _examples RELATIVE ${_source}/examples ${_source}/examples/*.scn)
@@ -70,7 +74,7 @@ if(ORVANE_ARCHIVE STREQUAL "tools")
   endforeach()
   file(COPY ${_source}/LICENSE DESTINATION ${_stage})
   orvane_zip(${ORVANE_OUTPUT} ${_stage} Orvane-tools LICENSE)
-  message(STATUS "Orvane ${ORVANE_VERSION}: ${ORVANE_OUTPUT} (orvane-check and orvane-sim for Windows and Linux)")
+  message(STATUS "Orvane ${ORVANE_VERSION}: ${ORVANE_OUTPUT} (orvane-check and orvane-sim for Windows and Linux, and the checker's web page)")
   return()
 endif()
 

@@ -245,7 +245,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             int door = -1;
             char reference[16];
             if (byte >= '0' && byte <= '6') {
-                snprintf(reference, sizeof reference, "%02d", byte - '0');
+                Orvane_WriteHotKeyReference(byte - '0', reference, sizeof reference);
                 door = byte - '0';
             } else {
                 const size_t n = sizeof kOtherReferences / sizeof kOtherReferences[0];

@@ -26,12 +26,17 @@ orvane_need_packages() {
 # The Mac plug-in is built here with clang, ld64.lld and llvm-lipo (cmake/macos-cross.cmake).
 ORVANE_BUILD_PACKAGES=(cmake make g++ binutils g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
                        clang-14 lld-14 llvm-14)
+# The web page orvane-check.html is built with Debian's emscripten (which
+# brings its own node).
+ORVANE_WEB_PACKAGES=(emscripten)
 # locales: the sources of the test locale the setup file is read in;
 # librsvg2-bin (rsvg-convert) and libpng-dev: the chart rendered as a browser
-# shows it, and read back; python3: the JUnit reports read back with its XML
-# parser; python3-yaml and unzip: docs/aircraft-ci.md's CI jobs read as the
-# CI services read them, and run from the release archives.
-ORVANE_TEST_PACKAGES=(libgtest-dev locales librsvg2-bin libpng-dev python3 python3-yaml unzip)
+# shows it, and read back; chromium and python3: the web page's tests, in
+# headless Chromium driven over the DevTools protocol, and the JUnit
+# reports read back with Python's XML parser; python3-yaml and unzip:
+# docs/aircraft-ci.md's CI jobs read as the CI services read them, and run
+# from the release archives.
+ORVANE_TEST_PACKAGES=(libgtest-dev locales librsvg2-bin libpng-dev chromium python3 python3-yaml unzip)
 # orvane-sim runs win.xpl under wine (64-bit).
 ORVANE_WINE_PACKAGES=(wine wine64)
 # The Mac plug-in's code run here: orvane-sim built for aarch64 runs its
@@ -42,9 +47,9 @@ ORVANE_WINE_PACKAGES=(wine wine64)
 ORVANE_MACHO_PACKAGES=(g++-aarch64-linux-gnu qemu-user googletest lld-16)
 
 # The trees are CMakePresets.json's configure presets, each in build/PRESET:
-# run-linux, run-windows and run-mac for ./scripts/run; mac-cross, arm64,
-# linux, windows, arm64-asan, asan, bench and fuzz for ./scripts/test and the
-# other scripts.
+# run-linux, run-windows, run-mac and run-web for ./scripts/run; mac-cross,
+# arm64, linux, windows, web, arm64-asan, asan, bench and fuzz for
+# ./scripts/test and the other scripts.
 orvane_tree() { echo "$ORVANE_ROOT/build/$1"; }
 
 # Configures and builds one preset's tree: orvane_build PRESET [cmake options...]

@@ -16,6 +16,8 @@ std::string loopName(int number) { return "flight loop #" + std::to_string(numbe
 
 }  // namespace
 
+double framesOfNegativeInterval(double interval) { return std::max(1.0, std::round(-interval)); }
+
 void FlightLoops::reset() {
     clock_ = 0.0;
     fps_ = 0.0;
@@ -259,7 +261,7 @@ void FlightLoops::scheduleOther(Loop& loop, double interval) {
     } else {
         // A whole number of flight loops, at least one; so many that no run
         // reaches them (a float holds -1e30) is never.
-        const double frames = std::max(1.0, std::round(-interval));
+        const double frames = framesOfNegativeInterval(interval);
         if (fps_ > 0.0) {
             loop.kind = Loop::Kind::Frames;
             loop.dueFrame = frames >= 1e15 ? LLONG_MAX : framesSinceBase_ + static_cast<long long>(frames);
@@ -362,7 +364,7 @@ void FlightLoops::scheduleLoop(void* id, float interval, bool relativeToNow) {
         loop->due = std::max(loop->lastCall + value, clock_ + 2 * kDueTolerance);
         return;
     }
-    const double frames = std::max(1.0, std::round(-value));
+    const double frames = framesOfNegativeInterval(value);
     if (fps_ > 0.0) {
         // The frames since the last call, from its time: frames come at
         // whole frame periods (counted from where frame mode began).

@@ -27,6 +27,10 @@ namespace orvane_host {
 // due at the frame at 0.1 s.
 constexpr double kDueTolerance = 1e-6;
 
+// X-Plane's reading of a negative interval: a count of flight loops, the
+// interval's size rounded, at least one.
+double framesOfNegativeInterval(double interval);
+
 struct FlightLoopInfo {
     FlightLoopFn callback = nullptr;
     void* refcon = nullptr;

@@ -6,9 +6,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Sim.h"
+#include "DoorMotion.h"
+#include "Doors.h"
+#include "Format.h"
 
 namespace orvane_sim {
+
+using orvane_host::formatDecimal;
+using orvane_host::formatSeconds;
 
 namespace {
 
@@ -196,7 +201,7 @@ std::string renderDoorChart(const ChartData& data) {
     // The lanes.
     for (int d = 0; d < doorCount(); ++d) {
         const std::vector<DoorPoint>& points = data.doors[d];
-        int low = 0, high = 99;
+        int low = Orvane_DoorClosed, high = Orvane_DoorOpen;
         for (const DoorPoint& p : points) {
             low = std::min(low, p.value);
             high = std::max(high, p.value);
@@ -209,13 +214,15 @@ std::string renderDoorChart(const ChartData& data) {
         svg += "<rect x=\"" + num(kLeft) + "\" y=\"" + num(top) + "\" width=\"" + num(kPlotWidth) + "\" height=\"" +
                num(kLaneHeight) + "\" fill=\"#fafafa\" stroke=\"#999\"/>\n";
         for (double t : ticks) svg += line(tickX(t), top, tickX(t), top + kLaneHeight, "stroke=\"#e6e6e6\"");
-        std::vector<int> levels = {0, 99};
-        if (low < 0) levels.push_back(low);
-        if (high > 99) levels.push_back(high);
+        std::vector<int> levels = {Orvane_DoorClosed, Orvane_DoorOpen};
+        if (low < Orvane_DoorClosed) levels.push_back(low);
+        if (high > Orvane_DoorOpen) levels.push_back(high);
         for (int v : levels) {
             svg += line(kLeft, py(v), kLeft + kPlotWidth, py(v), "stroke=\"#dcdcdc\" stroke-dasharray=\"4 3\"");
             // A value just past an end is drawn but not numbered over the end's number.
-            if (v != 0 && v != 99 && std::min(std::fabs(py(v) - py(0)), std::fabs(py(v) - py(99))) < 10) continue;
+            if (v != Orvane_DoorClosed && v != Orvane_DoorOpen &&
+                std::min(std::fabs(py(v) - py(Orvane_DoorClosed)), std::fabs(py(v) - py(Orvane_DoorOpen))) < 10)
+                continue;
             svg += text(kLeft - 6, py(v) + 3.5, "text-anchor=\"end\" font-size=\"10\" fill=\"#555\"",
                         formatDecimal(v, 0));
         }
@@ -240,7 +247,8 @@ std::string renderDoorChart(const ChartData& data) {
         svg += "\"/>\n</g>\n";
     }
     svg += text(18, (lanesTop + lanesBottom) / 2, "transform=\"rotate(-90 18 " + num((lanesTop + lanesBottom) / 2) +
-                ")\" text-anchor=\"middle\"", "door position (steps: 0 closed, 99 open)");
+                ")\" text-anchor=\"middle\"", "door position (steps: " + formatDecimal(Orvane_DoorClosed, 0) +
+                " closed, " + formatDecimal(Orvane_DoorOpen, 0) + " open)");
 
     // The time axis under the lanes.
     for (double t : ticks) {

@@ -4,56 +4,71 @@
 // hands over a note for each thing it meets and returns the settings; the log
 // lines shown are what the plug-in's own start-up read writes for the same
 // file.
+#include "Check.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
+#include "DoorMotion.h"
+#include "Doors.h"
 #include "Files.h"
+#include "FlightLoops.h"
+#include "Format.h"
 #include "HotkeyEvents.h"
 #include "KeyTables.h"
+#include "Keys.h"
 #include "SetupLog.h"
-#include "Sim.h"
+#include "TextForm.h"
+#include "TextRuns.h"
 #include "Travel.h"
 
 namespace orvane_sim {
+
+using orvane_host::formatDecimal;
+using orvane_host::formatSeconds;
 
 namespace {
 
 std::string number(long long n) { return formatDecimal(static_cast<double>(n), 0); }
 
-// "UTF-16, little-endian", from a byte order mark or from text whose every
-// other byte is 0; empty for anything else.
-std::string utf16Form(const unsigned char* bytes, std::size_t size) {
-    if (size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) return "UTF-16, little-endian, with the byte order mark FF FE";
-    if (size >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) return "UTF-16, big-endian, with the byte order mark FE FF";
-    std::size_t zeros[2] = {0, 0};
-    const std::size_t pairs = size / 2;
-    if (pairs < 2) return "";
-    for (std::size_t i = 0; i < pairs * 2; ++i) zeros[i % 2] += bytes[i] == 0 ? 1 : 0;
-    if (zeros[1] * 10 >= pairs * 9 && zeros[0] * 10 < pairs) return "UTF-16, little-endian";
-    if (zeros[0] * 10 >= pairs * 9 && zeros[1] * 10 < pairs) return "UTF-16, big-endian";
+// "UTF-16, little-endian": how the file's first bytes say it is UTF-16;
+// empty for anything else.
+std::string utf16Form(const char* bytes, std::size_t size) {
+    const Orvane_TextForm form = Orvane_GuessTextForm(bytes, size);
+    switch (form) {
+    case Orvane_TextUtf16LeMark:
+        return std::string("UTF-16, little-endian, with the byte order mark ") + Orvane_Utf16MarkText(form);
+    case Orvane_TextUtf16BeMark:
+        return std::string("UTF-16, big-endian, with the byte order mark ") + Orvane_Utf16MarkText(form);
+    case Orvane_TextUtf16Le: return "UTF-16, little-endian";
+    case Orvane_TextUtf16Be: return "UTF-16, big-endian";
+    case Orvane_TextBytes:
+    case Orvane_TextUtf8Mark: break;
+    }
     return "";
 }
 
-// Tabs and the other bytes that show as nothing, or as something else, written out.
+// Tabs and the other bytes that show as nothing, or as something else,
+// written out.
 std::string visible(const std::string& text) {
     static const char kHex[] = "0123456789ABCDEF";
     std::string out;
-    for (const char byte : text) {
-        const unsigned char c = static_cast<unsigned char>(byte);
-        if (c == '\t') {
-            out += "\\t";
-        } else if (c == '\\') {
-            out += "\\\\";
-        } else if (c < 0x20 || c >= 0x7F) {
-            out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        } else {
-            out += byte;
-        }
-    }
+    appendReplacing(
+        out, text, [](unsigned char c) { return c < 0x20 || c >= 0x7F || c == '\\'; },
+        [](unsigned char c, std::string& into) {
+            if (c == '\t') {
+                into += "\\t";
+            } else if (c == '\\') {
+                into += "\\\\";
+            } else {
+                into += "\\x";
+                into += kHex[c >> 4];
+                into += kHex[c & 15];
+            }
+        });
     return out;
 }
 
@@ -67,6 +82,7 @@ struct Note {
     int door = -1;  // the door whose field the entry sets
     Orvane_FieldKind field = Orvane_FieldTransitTime;
     std::string text;
+    int length = 0;
     float seconds = 0.0f;
     int code = 0;
     Orvane_NoteLogging logging = Orvane_NotLogged;
@@ -80,32 +96,23 @@ struct Entry {
     std::string section, field, value;
 };
 
+// A door's opening at the check's frame rate, as measureOpening gives it.
+struct Opening {
+    double seconds = -1.0;
+    std::vector<DoorPoint> points;
+};
+
 class Checker {
 public:
-    Checker(std::FILE* out, double fps, const char* program) : out_(out), fps_(fps), program_(program) {}
+    Checker(double fps, std::size_t maxFindings) : fps_(fps), maxFindings_(maxFindings) {}
 
-    int run(const std::string& path) {
-        if (path.size() >= Orvane_PathSize) {
-            std::fprintf(stderr, "%s: the path %s is longer than the %d characters the plug-in takes\n", program_,
-                         path.c_str(), Orvane_PathSize - 1);
-            return 2;
-        }
-        // What is no regular file the plug-in does not open either: it
-        // neither waits on a FIFO nor reads a device for ever.
-        std::string why;
-        const bool regular = isRegularFile(path, &why);
-        const Orvane_Settings settings =
-            regular ? Orvane_ReadSetupFile(path.c_str(), &Checker::onNote, this, 1) : Orvane_Settings();
-        const std::vector<std::string> log = pluginLog(path);
-        if (!regular || settings.Result == Orvane_SetupUnreadable) {
-            std::fprintf(stderr, "%s: the setup file %s %s; the plug-in would log \"%s\"\n", program_, path.c_str(),
-                         regular ? "cannot be opened" : why.c_str(), log.empty() ? "" : log.back().c_str());
-            return 2;
-        }
+    CheckReport run(Orvane_SetupBytes bytes) {
+        const Orvane_Settings settings = Orvane_ReadSetupBytes(bytes, &Checker::onNote, this, 1);
+        const std::vector<std::string> log = pluginLog(bytes);
 
         // The doors and slots as the plug-in holds them after reading the file.
         Orvane_ApplySettings(settings, doors_, slots_);
-        encodingWarning(path);
+        encodingWarning(bytes);
         print("How the plug-in reads this setup file:");
         std::stable_sort(notes_.begin(), notes_.end(), [](const Note& a, const Note& b) { return a.line < b.line; });
         for (const Note& n : notes_) explain(n);
@@ -114,7 +121,31 @@ public:
         for (const std::string& line : log) print("  " + visible(line));
         doors();
         print(warnings_ == 0 ? "no warnings" : number(warnings_) + (warnings_ == 1 ? " warning" : " warnings"));
-        return warnings_ == 0 ? 0 : 1;
+        report_.status = warnings_ == 0 ? 0 : 1;
+        return report_;
+    }
+
+    // What the plug-in's own start-up logs for this file: its read, then
+    // its hotkeys' registration.
+    static std::vector<std::string> pluginLog(Orvane_SetupBytes bytes) {
+        std::string text;
+        const Orvane_Log log = {&Checker::collectLog, &text};
+        Orvane_DoorStateSet doors = Orvane_LoadStates();
+        Orvane_Hotkey slots[Orvane_DoorCount];
+        Orvane_ApplySettings(Orvane_LoadSetupBytes(bytes, log), doors, slots);
+        for (int d = 0; d < Orvane_DoorCount; ++d) {
+            char line[Orvane_TextSize];
+            Orvane_DescribeHotKeyRegistration(slots[d], d, line, sizeof(line));
+            text += line;
+        }
+        std::vector<std::string> lines;
+        for (std::size_t begin = 0; begin < text.size();) {
+            std::size_t end = text.find('\n', begin);
+            if (end == std::string::npos) end = text.size();
+            lines.push_back(text.substr(begin, end - begin));
+            begin = end + 1;
+        }
+        return lines;
     }
 
 private:
@@ -129,6 +160,7 @@ private:
         n.door = in.Door;
         n.field = in.Field;
         n.text = in.Text;
+        n.length = in.Length;
         n.seconds = in.Seconds;
         n.code = in.Code;
         if (in.Suggestion != nullptr) n.suggestion = in.Suggestion;
@@ -147,97 +179,105 @@ private:
 
     static void collectLog(const char* text, void* refcon) { *static_cast<std::string*>(refcon) += text; }
 
-    // What the plug-in's own start-up logs for this file: its read, then
-    // its hotkeys' registration.
-    static std::vector<std::string> pluginLog(const std::string& path) {
-        std::string text;
-        const Orvane_Log log = {&Checker::collectLog, &text};
-        Orvane_DoorStateSet doors = Orvane_LoadStates();
-        Orvane_Hotkey slots[Orvane_DoorCount];
-        Orvane_ApplySettings(Orvane_LoadSetupFile(path.c_str(), log), doors, slots);
-        for (int d = 0; d < Orvane_DoorCount; ++d) {
-            char line[Orvane_TextSize];
-            Orvane_DescribeHotKeyRegistration(slots[d], d, line, sizeof(line));
-            text += line;
-        }
-        std::vector<std::string> lines;
-        for (std::size_t begin = 0; begin < text.size();) {
-            std::size_t end = text.find('\n', begin);
-            if (end == std::string::npos) end = text.size();
-            lines.push_back(text.substr(begin, end - begin));
-            begin = end + 1;
-        }
-        return lines;
-    }
-
     void print(const std::string& text) {
-        std::fwrite(text.data(), 1, text.size(), out_);
-        std::fputc('\n', out_);
+        report_.text += text;
+        report_.text += '\n';
     }
 
-    void warn(const std::string& where, const std::string& text) {
-        ++warnings_;
-        print("warning: " + where + text);
+    // A line of the listing: what a line of the file does, or a problem
+    // with it (without a note, with the file or a door as a whole).
+    void say(const Note* n, bool warning, const std::string& text) {
+        if (report_.findings.size() < maxFindings_) {
+            CheckFinding finding;
+            finding.line = n ? n->line : 0;
+            finding.warning = warning;
+            finding.applied = n ? n->applied : true;
+            finding.text = text;
+            report_.findings.push_back(finding);
+        } else {
+            ++report_.findingsLeftOut;
+        }
+        if (warning) ++warnings_;
+        print((warning ? "warning: " : "") + (n ? at(*n) : std::string()) + text);
     }
+    void warn(const Note* n, const std::string& text) { say(n, true, text); }
 
     // The plug-in reads bytes: a file saved as UTF-16 shows it next to
     // nothing but NUL bytes and the first letter of each line.
-    void encodingWarning(const std::string& path) {
-        unsigned char bytes[512];
-        std::FILE* file = std::fopen(path.c_str(), "rb");
-        if (file == nullptr) return;
-        const std::size_t size = std::fread(bytes, 1, sizeof bytes, file);
-        std::fclose(file);
-        const std::string form = utf16Form(bytes, size);
+    void encodingWarning(Orvane_SetupBytes bytes) {
+        const std::string form = utf16Form(bytes.Bytes, bytes.Size);
         if (form.empty()) return;
-        warn("", "the file is " + form + ", but the plug-in reads one byte as one character and finds next to nothing "
-                 "in it: save it as UTF-8 or ANSI (Notepad: Save As, Encoding)");
+        warn(nullptr, "the file is " + form + ", but the plug-in reads one byte as one character and finds next to "
+                      "nothing in it: save it as UTF-8 or ANSI (Notepad: Save As, Encoding)");
     }
 
     static std::string at(const Note& n) {
         return "line " + number(n.line) + (n.applied ? std::string(": ") : std::string(", not applied: "));
     }
 
+    // In the words of the note's kind: the checker's own, or the plug-in's
+    // log line.
     void explain(const Note& n) {
-        switch (n.kind) {
-        case Orvane_NoteByteOrderMark:
-            print("line 1: begins with a UTF-8 byte order mark (EF BB BF), which the plug-in skips");
-            return;
-        case Orvane_NoteSection: print("line " + number(n.line) + ": section [" + visible(n.text) + "]"); return;
-        case Orvane_NoteIgnoredText:
-            warn("line " + number(n.line) + ": ",
-                 std::string("text") + (n.column > 1 ? " (from character " + number(n.column) + ")" : "") +
-                     " ignored: neither a setting ('='), a section (']') nor a comment (';')");
-            return;
-        case Orvane_NoteEntry: print(at(n) + entryText(n)); return;
-        case Orvane_NoteOutsideSection:
-            warn(at(n), visible(n.text) +
-                            " stands outside [CONFIG] (before any section line, after '[]', or under a section line "
-                            "that a ';' made a comment)" + stops(n) +
-                            "; put [CONFIG] alone on a line above the settings");
-            return;
-        case Orvane_NoteInvalidSection:
-            warn(at(n), "[" + visible(n.text) + "] is not a valid section (only [CONFIG] is)" + stops(n));
-            return;
-        case Orvane_NoteInvalidField:
-            warn(at(n), visible(n.text) + " is not one of the " + number(Orvane_FieldCount) + " field names" + stops(n) +
-                            (n.suggestion.empty() ? std::string() : "; did you mean " + n.suggestion + "?"));
-            return;
-        // Said with the invalid field that follows it.
-        case Orvane_NoteUnknownFieldName: return;
-        // Named before the listing, with the form the bytes show.
-        case Orvane_NoteUtf16: return;
-        default: break;
-        }
-        // The rest are the plug-in's own log lines, in its words.
-        if (n.logging == Orvane_LoggedForSetting) {
-            warn(at(n), visible(n.message));
+        const Orvane_NoteKindRow& row = Orvane_NoteKind(n.kind);
+        if (row.Checked == Orvane_NotChecked) return;
+        std::string text;
+        if (row.CheckWords != nullptr) {
+            text = checkWords(row.CheckWords, n);
         } else {
             static const std::string kPrefix = "Orvane - ";
             const bool prefixed = n.message.compare(0, kPrefix.size(), kPrefix) == 0;
-            warn("line " + number(n.line) + ": ", visible(prefixed ? n.message.substr(kPrefix.size()) : n.message));
+            text = visible(prefixed ? n.message.substr(kPrefix.size()) : n.message);
         }
+        say(&n, row.Checked == Orvane_CheckedAsProblem, text);
     }
+
+    std::string checkWords(const char* words, const Note& n) {
+        Orvane_SetupNote note;
+        std::memset(&note, 0, sizeof note);
+        note.Kind = n.kind;
+        note.Line = n.line;
+        note.Column = n.column;
+        note.Door = n.door;
+        note.Field = n.field;
+        note.Text = n.text.c_str();
+        note.Length = n.length;
+        note.Suggestion = n.suggestion.empty() ? nullptr : n.suggestion.c_str();
+        note.Seconds = n.seconds;
+        note.Code = n.code;
+        note.Applied = n.applied;
+        Words out{this, &n, std::string()};
+        const Orvane_NoteWriter writer = {&Words::append, &Words::appendVisible, &Words::appendPart, &out};
+        Orvane_WriteNoteWords(words, &note, writer);
+        return out.text;
+    }
+
+    // The checker's words of a note, and the parts only the checker knows.
+    struct Words {
+        Checker* checker;
+        const Note* note;
+        std::string text;
+        static void append(const char* text, std::size_t length, void* refcon) {
+            static_cast<Words*>(refcon)->text.append(text, length);
+        }
+        static void appendVisible(const char* text, std::size_t length, void* refcon) {
+            static_cast<Words*>(refcon)->text += visible(std::string(text, length));
+        }
+        static int appendPart(const char* name, std::size_t length, const Orvane_SetupNote*, void* refcon) {
+            Words& words = *static_cast<Words*>(refcon);
+            const std::string part(name, length);
+            const Note& n = *words.note;
+            if (part == "entry") {
+                words.text += words.checker->entryText(n);
+            } else if (part == "stops") {
+                words.text += words.checker->stops(n);
+            } else if (part == "from-column") {
+                if (n.column > 1) words.text += " (from character " + number(n.column) + ")";
+            } else {
+                return 0;
+            }
+            return 1;
+        }
+    };
 
     // Where the walk ends: what is left unapplied.
     std::string stops(const Note& n) const {
@@ -255,7 +295,7 @@ private:
                lines + ") are not applied";
     }
 
-    std::string entryText(const Note& n) const {
+    std::string entryText(const Note& n) {
         const Entry& e = entries_[static_cast<std::size_t>(n.entry)];
         const std::string head = visible(e.field) + " = " + visible(e.value) + "  ->  " + doorLabel(n.door);
         switch (n.field) {
@@ -274,27 +314,36 @@ private:
     }
 
     static std::string modifierNames(int flags) {
-        std::string names;
-        for (int m = 0; m < Orvane_HotKeyModifierCount; ++m)
-            if (flags & Orvane_HotKeyModifiers[m].Code)
-                names += (names.empty() ? "" : "+") + std::string(Orvane_HotKeyModifiers[m].Name);
+        char names[Orvane_TextSize];
+        Orvane_GetHotKeyModifersDescription(flags, names);
         return names;
+    }
+
+    // The opening at the frame rate, measured once for each transit time:
+    // the travel of a door and of every entry that gives it are the same.
+    const Opening& opening(float transit) {
+        auto found = openings_.find(transit);
+        if (found != openings_.end()) return found->second;
+        Opening& measured = openings_[transit];
+        measured.seconds = measureOpening(transit, fps_, &measured.points);
+        return measured;
     }
 
     // With a frame rate, the real travel: measured on the plug-in's own step
     // callback as X-Plane calls it, only at frames.
-    std::string travel(float transit) const {
+    std::string travel(float transit) {
         const double t = static_cast<double>(transit);
+        const double steps = Orvane_FullTravelSteps;
         std::string out;
         if (t < 0.0) {
-            // X-Plane's count of frames, as it rounds it; at least one.
-            const double frames = std::max(1.0, std::round(-t));
+            const double frames = orvane_host::framesOfNegativeInterval(t);
             out = "a step every " + formatDecimal(frames, 0) + (frames == 1.0 ? " frame" : " frames") + ", full travel " +
-                  formatDecimal(99.0 * frames, 0) + " frames";
+                  formatDecimal(steps * frames, 0) + " frames";
         } else {
-            out = "full travel 99 x " + formatDecimal(t, 6) + " = " + formatSeconds(99.0 * t) + " s";
+            out = "full travel " + number(Orvane_FullTravelSteps) + " x " + formatDecimal(t, 6) + " = " +
+                  formatSeconds(steps * t) + " s";
         }
-        const double real = measureOpening(transit, fps_);
+        const double real = opening(transit).seconds;
         if (real >= 0.0)
             out += "; at " + formatDecimal(fps_, 3) + " fps it opens in " + formatSeconds(real) + " s, first step to last";
         else if (real == kOpeningTooLongToMeasure)
@@ -314,14 +363,13 @@ private:
         for (int d = 0; d < Orvane_DoorCount; ++d) {
             Orvane_Hotkey& s = slots_[d];
             if (!s.GetHotKeyActive() && s.GetHotKeyModifier() != 0)
-                warn("", std::string(doorLabel(d)) + " has modifiers but no hotkey: they have no effect");
-            if (s.GetHotKeyActive() && (s.GetHotKeyModifier() & (orvane_host::kKeyDownFlag | orvane_host::kKeyUpFlag)) ==
-                                           (orvane_host::kKeyDownFlag | orvane_host::kKeyUpFlag))
-                warn("", std::string(doorLabel(d)) + "'s modifiers name both DOWN and UP, which no key event has: its "
-                                                     "hotkey never fires; leave both out to have it fire when the key "
-                                                     "goes down");
+                warn(nullptr, std::string(doorLabel(d)) + " has modifiers but no hotkey: they have no effect");
+            if (s.GetHotKeyActive() && events(s) == 0)
+                warn(nullptr, std::string(doorLabel(d)) + "'s modifiers name both DOWN and UP, which no key event has: "
+                                                          "its hotkey never fires; leave both out to have it fire when "
+                                                          "the key goes down");
             if (s.GetHotKeyActive() && !transitGiven(d))
-                warn("", std::string(doorLabel(d)) + " has a hotkey but no transit time: it can never move");
+                warn(nullptr, std::string(doorLabel(d)) + " has a hotkey but no transit time: it can never move");
         }
         // A key of 0 is a name that is not a key, noted where it stands.
         for (int a = 0; a < Orvane_DoorCount; ++a)
@@ -331,21 +379,26 @@ private:
                 const int key = x.GetHotKey() & 0xFF;
                 if (x.GetHotKeyActive() && y.GetHotKeyActive() && key != 0 && key == (y.GetHotKey() & 0xFF) &&
                     x.GetHotKeyModifier() == y.GetHotKeyModifier())
-                    warn("", std::string(doorLabel(a)) + " and " + doorLabel(b) + " share the hotkey " +
-                                 describeKeyCombination(static_cast<unsigned char>(key), x.GetHotKeyModifier()) +
-                                 ": one press moves both");
+                    warn(nullptr, std::string(doorLabel(a)) + " and " + doorLabel(b) + " share the hotkey " +
+                                      describeKeyCombination(static_cast<unsigned char>(key), x.GetHotKeyModifier()) +
+                                      ": one press moves both");
             }
     }
 
     // X-Plane fires a hotkey on each key event whose flags equal its own:
-    // the plug-in adds DOWN to modifiers that name neither DOWN nor UP.
-    static std::string hotkeyText(Orvane_Hotkey& s) {
-        const int events = Orvane_RegisteredHotKeyFlags(s.GetHotKeyModifier()) &
-                           (orvane_host::kKeyDownFlag | orvane_host::kKeyUpFlag);
-        return describeKeyCombination(static_cast<unsigned char>(s.GetHotKey() & 0xFF), s.GetHotKeyModifier()) +
-               (events == orvane_host::kKeyDownFlag ? " (fires as the key goes down)"
-                : events == orvane_host::kKeyUpFlag ? " (fires as the key is released)"
-                                                    : " (fires on no key event)");
+    // the plug-in adds DOWN to modifiers that name neither DOWN nor UP. The
+    // key events the slot's hotkey fires on: DOWN, UP, or 0 for none, as
+    // DOWN+UP fires on no event.
+    static int events(Orvane_Hotkey& s) {
+        const int events = Orvane_RegisteredHotKeyFlags(s.GetHotKeyModifier()) & (Orvane_DownFlag | Orvane_UpFlag);
+        return events == (Orvane_DownFlag | Orvane_UpFlag) ? 0 : events;
+    }
+    static std::string fires(Orvane_Hotkey& s) {
+        switch (events(s)) {
+        case Orvane_DownFlag: return "as the key goes down";
+        case Orvane_UpFlag: return "as the key is released";
+        default: return "on no key event";
+        }
     }
 
     void doors() {
@@ -353,12 +406,31 @@ private:
         bool hotkeys = false;
         for (int d = 0; d < Orvane_DoorCount; ++d) {
             Orvane_Hotkey& s = slots_[d];
-            const float t = doors_.Door[d].TransitTime;
-            std::string line = std::string("  ") + doorLabel(d) + ": ";
-            line += t == 0.0f ? std::string("does not move after start-up (transit time 0)") : "transit time " + formatDecimal(t, 6) + " s, " + travel(t);
-            line += s.GetHotKeyActive() ? ", hotkey " + hotkeyText(s) : std::string(", no hotkey");
-            hotkeys = hotkeys || s.GetHotKeyActive();
+            CheckedDoor door;
+            door.label = doorLabel(d);
+            door.transitTime = doors_.Door[d].TransitTime;
+            door.hotkey = s.GetHotKeyActive() != 0;
+            const unsigned char key = static_cast<unsigned char>(s.GetHotKey() & 0xFF);
+            std::string line = "  " + door.label + ": ";
+            if (door.transitTime == 0.0f) {
+                line += "does not move after start-up (transit time 0)";
+            } else {
+                door.travel = travel(door.transitTime);
+                door.opening = opening(door.transitTime).seconds;
+                door.points = opening(door.transitTime).points;
+                line += "transit time " + formatDecimal(door.transitTime, 6) + " s, " + door.travel;
+            }
+            if (door.hotkey) {
+                door.key = describeKeyCombination(key, 0);
+                door.modifiers = modifierNames(s.GetHotKeyModifier());
+                door.fires = fires(s);
+                line += ", hotkey " + describeKeyCombination(key, s.GetHotKeyModifier()) + " (fires " + door.fires + ")";
+            } else {
+                line += ", no hotkey";
+            }
+            hotkeys = hotkeys || door.hotkey;
             print(line);
+            report_.doors.push_back(door);
         }
         if (hotkeys)
             print("  A hotkey fires once, as its key goes down: DOWN is implied when a door's modifiers name neither "
@@ -371,14 +443,15 @@ private:
         }
     }
 
-    std::FILE* out_;
     double fps_;
-    const char* program_;
+    std::size_t maxFindings_;
+    CheckReport report_;
     std::vector<Note> notes_;
     std::vector<Entry> entries_;
     const Orvane_IniEntry* lastEntry_ = nullptr;
     Orvane_DoorStateSet doors_ = Orvane_LoadStates();
     Orvane_Hotkey slots_[Orvane_DoorCount];
+    std::map<float, Opening> openings_;
     int warnings_ = 0;
 };
 
@@ -397,11 +470,77 @@ std::vector<float> transitTimesAfterReading(const std::string& path, const std::
     return after;
 }
 
+CheckReport checkSetupBytes(Orvane_SetupBytes bytes, double fps, std::size_t maxFindings) {
+    return Checker(fps, maxFindings).run(bytes);
+}
+
+std::vector<std::string> setupFileLines(Orvane_SetupBytes bytes, std::size_t maxLines, std::size_t maxLength,
+                                        bool* cut) {
+    *cut = false;
+    std::vector<std::string> lines;
+    std::size_t size = std::min<std::size_t>(bytes.Size, Orvane_MaxSetupFileBytes);
+    if (bytes.Bytes == nullptr) return lines;
+    std::size_t skip = Orvane_ByteOrderMark(bytes.Bytes, size) == Orvane_TextUtf8Mark ? Orvane_ByteOrderMarkSize : 0;
+    Orvane_LineSource source = Orvane_MakeLineSource(bytes.Bytes + skip, size - skip);
+    char piece[Orvane_TextSize];
+    std::string line;
+    int consumed = 0;
+    for (int stored; (stored = Orvane_ReadPiece(source, piece, sizeof piece, &consumed)) >= 0;) {
+        const bool ended = stored > 0 && (piece[stored - 1] == '\r' || piece[stored - 1] == '\n');
+        if (line.size() < maxLength) line.append(piece, static_cast<std::size_t>(ended ? stored - 1 : stored));
+        if (!ended) continue;
+        if (lines.size() == maxLines) {
+            *cut = true;
+            return lines;
+        }
+        if (line.size() > maxLength) {
+            line.resize(maxLength);
+            *cut = true;
+        }
+        lines.push_back(visible(line));
+        line.clear();
+    }
+    if (!line.empty()) {
+        if (lines.size() == maxLines) {
+            *cut = true;
+        } else {
+            if (line.size() > maxLength) {
+                line.resize(maxLength);
+                *cut = true;
+            }
+            lines.push_back(visible(line));
+        }
+    }
+    if (bytes.Size > size) *cut = true;
+    return lines;
+}
+
+std::string unreadableSetupFile(const char* program, const std::string& path, const std::string& why) {
+    const std::vector<std::string> log = Checker::pluginLog(Orvane_SetupBytes{nullptr, 0});
+    return std::string(program) + ": the setup file " + path + " " + why + "; the plug-in would log \"" +
+           (log.empty() ? "" : log.back()) + "\"\n";
+}
+
 int checkSetupFile(const std::string& path, double fps, std::FILE* out, const char* program) {
-    Checker checker(out, fps, program);
-    const int status = checker.run(path);
+    if (path.size() >= Orvane_PathSize) {
+        std::fprintf(stderr, "%s: the path %s is longer than the %d characters the plug-in takes\n", program,
+                     path.c_str(), Orvane_PathSize - 1);
+        return 2;
+    }
+    // What is no regular file the plug-in does not open either: it neither
+    // waits on a FIFO nor reads a device for ever.
+    std::string why;
+    const Orvane_SetupBytes bytes = isRegularFile(path, &why) ? Orvane_ReadSetupFileBytes(path.c_str())
+                                                              : Orvane_SetupBytes{nullptr, 0};
+    if (bytes.Bytes == nullptr) {
+        const std::string message = unreadableSetupFile(program, path, why.empty() ? "cannot be opened" : why);
+        std::fputs(message.c_str(), stderr);
+        return 2;
+    }
+    const CheckReport report = checkSetupBytes(bytes, fps);
+    std::fwrite(report.text.data(), 1, report.text.size(), out);
     std::fflush(out);
-    return status;
+    return report.status;
 }
 
 }  // namespace orvane_sim

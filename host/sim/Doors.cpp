@@ -1,6 +1,9 @@
 #include "Doors.h"
 
+#include <cstring>
+
 #include "DoorTable.h"
+#include "Orvane_HotkeyClass.h"
 
 namespace orvane_sim {
 
@@ -53,9 +56,7 @@ int doorByShortName(const std::string& shortName) {
 }
 
 int doorByHotKeyReference(const std::string& text) {
-    if (text.size() != 2 || text[0] < '0' || text[0] > '9' || text[1] < '0' || text[1] > '9') return -1;
-    const int door = (text[0] - '0') * 10 + (text[1] - '0');
-    return door < doorCount() ? door : -1;
+    return text.size() == std::strlen(text.c_str()) ? Orvane_DoorOfHotKeyReference(text.c_str()) : -1;
 }
 
 std::string describeDoorHotKey(const std::string& combination, int door) { return combination + " " + doorLabel(door); }

@@ -5,6 +5,7 @@
 #include "Format.h"
 #include "Numbers.h"
 #include "KeyTables.h"
+#include "LineReader.h"
 
 namespace orvane_sim {
 
@@ -65,12 +66,11 @@ bool parseKeyCombination(const std::string& text, unsigned char* key, int* flags
 }
 
 std::string describeKeyCombination(unsigned char key, int flags) {
-    std::string out;
-    for (int m = 0; m < Orvane_HotKeyModifierCount; ++m)
-        if (flags & Orvane_HotKeyModifiers[m].Code) out += std::string(Orvane_HotKeyModifiers[m].Name) + "+";
-    for (int k = 0; k < Orvane_HotKeyCount; ++k)
-        if (Orvane_HotKeys[k].Code == key) return out + Orvane_HotKeys[k].Name;
-    return out + orvane_host::formatHex(key);
+    char modifiers[Orvane_TextSize];
+    Orvane_GetHotKeyModifersDescription(flags, modifiers);
+    const std::string out = modifiers[0] != '\0' ? std::string(modifiers) + "+" : std::string();
+    const char* name = Orvane_GetHotKeyDescription(key);
+    return out + (name != nullptr ? std::string(name) : orvane_host::formatHex(key));
 }
 
 }  // namespace orvane_sim

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "DoorMotion.h"
 #include "Doors.h"
 #include "ExitStatus.h"
 #include "Files.h"
@@ -310,10 +311,10 @@ void ScenarioRunner::doorEvent(int door, int before, int after) {
         direction = sign;
         say(name + (delta > 0 ? "opening from " : "closing from ") + formatInteger(before));
     }
-    if (delta > 0 && after >= 99) {
+    if (delta > 0 && after >= Orvane_DoorOpen) {
         direction = 0;
         say(name + "open at " + formatInteger(after));
-    } else if (delta < 0 && after <= 0) {
+    } else if (delta < 0 && after <= Orvane_DoorClosed) {
         direction = 0;
         say(name + "closed at " + formatInteger(after));
     }
@@ -328,13 +329,14 @@ void ScenarioRunner::trackTravel(int door, int before, int after) {
     const double now = host().loops.now();
     travel.moved = true;
     travel.lastStep = now;
-    if (travel.start < 0.0 && (before == 0 || before == 99)) {
+    const auto atAnEnd = [](int value) { return value == Orvane_DoorClosed || value == Orvane_DoorOpen; };
+    if (travel.start < 0.0 && atAnEnd(before)) {
         travel.start = now;
         travel.from = before;
     }
-    if (travel.start >= 0.0 && (after == 0 || after == 99)) {
-        if (travel.from == 0 && after == 99) travel.opened = now - travel.start;
-        if (travel.from == 99 && after == 0) travel.closed = now - travel.start;
+    if (travel.start >= 0.0 && atAnEnd(after)) {
+        if (travel.from == Orvane_DoorClosed && after == Orvane_DoorOpen) travel.opened = now - travel.start;
+        if (travel.from == Orvane_DoorOpen && after == Orvane_DoorClosed) travel.closed = now - travel.start;
         travel.start = -1.0;
     }
 }

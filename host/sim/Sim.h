@@ -9,6 +9,7 @@
 //   Doors.h      the doors by name; Keys.h: key combinations
 //   Chart.h      the trace and the chart
 //   Travel.h     how long a door takes at a frame rate, measured
+//   Check.h      the setup-file check (orvane-check, --check)
 //   Suite.h      several scenarios, each in a process of its own; JUnit.h
 #ifndef ORVANE_SIM_H
 #define ORVANE_SIM_H
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "Check.h"
 #include "Doors.h"
 #include "Format.h"
 #include "Keys.h"
@@ -30,18 +32,6 @@ namespace orvane_sim {
 
 using orvane_host::formatDecimal;
 using orvane_host::formatSeconds;
-
-// Explains how the plug-in will read a setup file, line by line, with every
-// problem in it and the log lines the plug-in will write. fps > 0 adds the
-// travel times at that frame rate. Returns 0 without warnings, 1 with
-// warnings, 2 when the plug-in could not read the file (the message, on
-// stderr, begins with `program`).
-int checkSetupFile(const std::string& path, double fps, std::FILE* out, const char* program = "orvane-sim");
-
-// Each door's transit time, in door order, after the plug-in's start-up
-// reads the setup file at `path` over the times `before`: a door the file
-// does not set keeps its time, and a file that cannot be read changes none.
-std::vector<float> transitTimesAfterReading(const std::string& path, const std::vector<float>& before);
 
 }  // namespace orvane_sim
 

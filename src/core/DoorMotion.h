@@ -7,7 +7,11 @@
 
 #include "DoorTable.h"
 
-enum { Orvane_DoorOpen = 99, Orvane_DoorClosed = 0 };
+enum { Orvane_DoorOpen = 99, Orvane_DoorClosed = 0, Orvane_FullTravelSteps = Orvane_DoorOpen - Orvane_DoorClosed };
+
+// The first call of a door's step callback comes this long after start-up
+// registers it.
+constexpr float Orvane_DoorFirstInterval = 0.01f;
 enum Orvane_TravelEnd { Orvane_StillMoving, Orvane_OpeningEnded, Orvane_ClosingEnded };
 
 // A command to open (inOpen != 0) or to close. The door's next step carries

@@ -22,20 +22,3 @@ void Orvane_SettleDoors(Orvane_DoorStateSet& ioDoors) {
         door.TransitCarry = Orvane_NoCarry;
     }
 }
-
-// The names of one door's state: Orvane_RampDoorTransitTime and so on.
-#define ORVANE_NAME_DOOR_STATE(NAME, door)                                                 \
-    float& Orvane_##NAME##TransitTime = Orvane_DoorStates.Door[door].TransitTime;          \
-    int& Orvane_##NAME##TransitData = Orvane_DoorStates.Door[door].TransitData;            \
-    int& Orvane_##NAME##LoopEnabled = Orvane_DoorStates.Door[door].LoopEnabled;            \
-    int& Orvane_##NAME##Mode = Orvane_DoorStates.Door[door].Mode;                          \
-    int& Orvane_##NAME##TransitToggle = Orvane_DoorStates.Door[door].TransitToggle;
-
-ORVANE_NAME_DOOR_STATE(MissileDoor, Orvane_MissileDoor)
-ORVANE_NAME_DOOR_STATE(RocketDoor, Orvane_RocketDoor)
-ORVANE_NAME_DOOR_STATE(BombDoor, Orvane_BombDoor)
-ORVANE_NAME_DOOR_STATE(RampDoor, Orvane_RampDoor)
-ORVANE_NAME_DOOR_STATE(Door1, Orvane_Door1)
-ORVANE_NAME_DOOR_STATE(Door2, Orvane_Door2)
-ORVANE_NAME_DOOR_STATE(Door3, Orvane_Door3)
-int& Orvane_MissileDoorState = Orvane_DoorStates.Door[Orvane_MissileDoor].ArmingState;

@@ -130,17 +130,4 @@ void Orvane_SettleDoors(Orvane_DoorStateSet& ioDoors);
 // for the programs that run the plug-in's code many times in one process.
 void Orvane_ResetToLoadValues();
 
-// Each door's state under its own name, as the plug-in has always called it.
-extern float &Orvane_MissileDoorTransitTime, &Orvane_RocketDoorTransitTime, &Orvane_BombDoorTransitTime,
-    &Orvane_RampDoorTransitTime, &Orvane_Door1TransitTime, &Orvane_Door2TransitTime, &Orvane_Door3TransitTime;
-extern int &Orvane_MissileDoorTransitData, &Orvane_RocketDoorTransitData, &Orvane_BombDoorTransitData,
-    &Orvane_RampDoorTransitData, &Orvane_Door1TransitData, &Orvane_Door2TransitData, &Orvane_Door3TransitData;
-extern int &Orvane_MissileDoorLoopEnabled, &Orvane_RocketDoorLoopEnabled, &Orvane_BombDoorLoopEnabled,
-    &Orvane_RampDoorLoopEnabled, &Orvane_Door1LoopEnabled, &Orvane_Door2LoopEnabled, &Orvane_Door3LoopEnabled;
-extern int &Orvane_MissileDoorMode, &Orvane_RocketDoorMode, &Orvane_BombDoorMode, &Orvane_RampDoorMode,
-    &Orvane_Door1Mode, &Orvane_Door2Mode, &Orvane_Door3Mode;
-extern int &Orvane_MissileDoorTransitToggle, &Orvane_RocketDoorTransitToggle, &Orvane_BombDoorTransitToggle,
-    &Orvane_RampDoorTransitToggle, &Orvane_Door1TransitToggle, &Orvane_Door2TransitToggle, &Orvane_Door3TransitToggle;
-extern int& Orvane_MissileDoorState;
-
 #endif  // ORVANE_DOORTABLE_H

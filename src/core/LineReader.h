@@ -9,40 +9,36 @@
 // setup file's path: 512.
 enum { Orvane_TextSize = 256, Orvane_PathSize = 512 };
 
-// The bytes of a stream in hand, as the line reader takes them: read in
-// blocks for the setup file, whose stream is the parser's own; one at a time
-// for a caller's stream, which must be left just after the line it got.
+// The second character of a line end that begins with this one: CR LF and
+// LF CR end one line each, and only their first character stays in it.
+inline char Orvane_LineEndPartner(char inLineEnd) { return inLineEnd == '\r' ? '\n' : '\r'; }
+
+// The setup file's bytes in hand, as the line reader takes them.
 struct Orvane_LineSource {
-    FILE* File;
-    char* Buffer;
-    size_t Capacity;   // 1: one byte at a time
-    const char* Next;  // the bytes in hand are [Next, End)
+    const char* Next;  // the bytes still to read are [Next, End)
     const char* End;
-    int Failed;  // a read failed: nothing more is read
-    int Ended;   // the end of the file
-    // Whether a CR, or a NUL, has been read so far: most files hold neither,
-    // and their lines need not be searched for them.
+    // Whether the bytes hold a CR, or a NUL: most files hold neither, and
+    // their lines need not be searched for them.
     int CarriageReturns;
     int Nuls;
 };
 
-Orvane_LineSource Orvane_MakeLineSource(FILE* inFile, char* inBuffer, size_t inCapacity);
-// Takes the next bytes of the stream in hand; 0 when there are none.
-int Orvane_Refill(Orvane_LineSource& ioSource);
+Orvane_LineSource Orvane_MakeLineSource(const char* inBytes, size_t inSize);
 // Reads one piece of a line: at most inSize - 1 characters, ending after a CR
-// or an LF; the second character of a CR LF or LF CR pair is taken from the
-// stream and dropped. Returns how many characters it stored, or -1 when it
-// read nothing (the end of the file, or a read error, after which the buffer
-// is not to be used); *outConsumed is how many it took from the stream.
+// or an LF; the second character of a CR LF or LF CR pair is taken and
+// dropped. Returns how many characters it stored, or -1 when there was
+// nothing left to read; *outConsumed is how many bytes it took.
 int Orvane_ReadPiece(Orvane_LineSource& ioSource, char* outBuffer, int inSize, int* outConsumed);
 
-// Reads one line ending in CR, LF, CR LF or LF CR; only the first character
-// of a pair is kept. A line longer than inSize - 1 comes back in pieces.
+// Reads one line of a stream ending in CR, LF, CR LF or LF CR; only the
+// first character of a pair is kept. A line longer than inSize - 1 comes
+// back in pieces.
 char* Orvane_fgets_multiplatform(char* outBuffer, int inSize, FILE* inStream);
 
 // The text without its spaces, the ASCII letters upper-cased when asked, in
 // a field of Orvane_TextSize bytes filled up with zeros.
 void Orvane_Squeeze(const char* inText, size_t inLength, char* outField, int inUpper);
+// Kept as the interface names it; the reader squeezes its pieces itself.
 void Orvane_RemoveSpaces(const char* inSource, char* outDestination);
 
 #endif  // ORVANE_LINEREADER_H

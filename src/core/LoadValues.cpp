@@ -3,5 +3,5 @@
 
 void Orvane_ResetToLoadValues() {
     Orvane_DoorStates = Orvane_LoadStates();
-    for (Orvane_Hotkey& slot : Orvane_Hotkeys) slot = Orvane_Hotkey();
+    Orvane_ClearHotkeySlots(Orvane_Hotkeys);
 }

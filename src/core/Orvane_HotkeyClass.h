@@ -27,6 +27,13 @@ private:
 // entry point runs; the setup file fills them at each start.
 extern Orvane_Hotkey Orvane_Hotkeys[Orvane_DoorCount];
 
+// A slot's reference text: its door index in two digits, "00" to "06", under
+// which its hotkey is registered, as its description and as the reference
+// the host hands back to the hotkey callback.
+void Orvane_WriteHotKeyReference(int inDoor, char* outText, int inSize);
+// The door whose slot's reference text this is, exactly; -1 for any other text.
+int Orvane_DoorOfHotKeyReference(const char* inText);
+
 inline void Orvane_ClearHotkeySlot(Orvane_Hotkey& ioSlot) {
     ioSlot.SetHotKey(0);
     ioSlot.SetHotKeyModifier(0);

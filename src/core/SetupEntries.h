@@ -28,8 +28,8 @@ inline Orvane_SetupNote Orvane_MakeNote(Orvane_SetupNoteKind inKind, int inLine)
 // The line of the file that each entry of Orvane_IniSectionData came from.
 extern int Orvane_IniEntryLines[Orvane_MaxIniEntries];
 
-// Fills the entry table from the file at inPath, noting what it meets on the
-// way. Returns how many entries it filled, -1 when the file cannot be read.
-int Orvane_ReadEntryTable(const char* inPath, const Orvane_NoteSink& inSink);
+// Fills the entry table from a setup file's bytes, noting what it meets on
+// the way. Returns how many entries it filled.
+int Orvane_ReadEntryTable(const char* inBytes, size_t inSize, const Orvane_NoteSink& inSink);
 
 #endif  // ORVANE_SETUPENTRIES_H

@@ -30,10 +30,26 @@ struct Orvane_Settings {
     Orvane_FieldSetting Fields[Orvane_DoorCount][Orvane_FieldKindCount];
 };
 
-// Reads and walks the setup file at inPath as the plug-in does, handing each
-// note to inNote (which may be null). The walk stops at the entry that ends
-// it; with inExamineAll it goes on, noting what each later entry would set
-// without taking it into the settings.
+// A setup file's bytes, as far as reading it looks (Orvane_SetupBytesLookedAt);
+// Bytes null when there is no file that can be read.
+struct Orvane_SetupBytes {
+    const char* Bytes;
+    size_t Size;
+};
+
+// The bytes of the file at inPath, in a buffer of the core's own that the
+// next call reuses. Only a regular file is read: opening a FIFO would wait
+// for a writer, and a device such as /dev/zero never ends.
+Orvane_SetupBytes Orvane_ReadSetupFileBytes(const char* inPath);
+
+// Reads and walks a setup file's bytes as the plug-in does, handing each
+// note to inNote. The walk stops at the entry that ends it; with
+// inExamineAll it goes on, noting what each later entry would set without
+// taking it into the settings. Bytes that are no file give the settings of
+// a file that did not open.
+Orvane_Settings Orvane_ReadSetupBytes(Orvane_SetupBytes inBytes, Orvane_SetupNote_f inNote, void* inRefcon,
+                                      int inExamineAll);
+// The same of the file at inPath.
 Orvane_Settings Orvane_ReadSetupFile(const char* inPath, Orvane_SetupNote_f inNote, void* inRefcon, int inExamineAll);
 
 // Sets the transit times and hotkey slots that the settings give; the

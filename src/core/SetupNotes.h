@@ -10,7 +10,9 @@
 
 enum { Orvane_MaxIniEntries = 1024 };
 // Reading stops after this many bytes: far more than any setup file holds.
-enum { Orvane_MaxSetupFileBytes = 4 * 1024 * 1024 };
+// It looks at two more at most: the second character of a line end that
+// the limit cuts, and one to tell whether the file goes on.
+enum { Orvane_MaxSetupFileBytes = 4 * 1024 * 1024, Orvane_SetupBytesLookedAt = Orvane_MaxSetupFileBytes + 2 };
 
 // One entry line of the setup file, names and value upper-cased and without
 // spaces, with the section it stood under.

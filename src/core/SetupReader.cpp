@@ -4,11 +4,13 @@
 
 #include "SetupEntries.h"
 #include "SetupFile.h"
+#include "TextForm.h"
 
 Orvane_IniEntry Orvane_IniSectionData[Orvane_MaxIniEntries];
 int Orvane_IniEntryLines[Orvane_MaxIniEntries];
-// The setup file is read into this in blocks.
-static char Orvane_ReadBlock[32 * 1024];
+// A setup file's bytes, as Orvane_ReadSetupFileBytes reads them. Static, as
+// nothing is allocated: only the pages a file fills are ever touched.
+static char Orvane_SetupFileBytes[Orvane_SetupBytesLookedAt];
 // How many entries the last read filled. Every entry a read fills is written
 // whole, so clearing what the last read left beyond this read's entries
 // gives the same table as clearing all 1024 first, at a fraction of the cost
@@ -109,7 +111,7 @@ static int Orvane_ReadEntries(Orvane_LineSource& ioSource, const Orvane_NoteSink
             column += stored;
         }
         if (bytesRead >= Orvane_MaxSetupFileBytes) {
-            if (ioSource.Next < ioSource.End || Orvane_Refill(ioSource)) {
+            if (ioSource.Next < ioSource.End) {
                 Orvane_NoteLine(inSink, Orvane_NoteTooLarge, lineNumber, column, "");
             }
             break;
@@ -118,8 +120,6 @@ static int Orvane_ReadEntries(Orvane_LineSource& ioSource, const Orvane_NoteSink
     return entryCount;
 }
 
-// Only a regular file: opening a FIFO would wait for a writer, and a device
-// such as /dev/zero never ends.
 static int Orvane_IsRegularFile(const char* inPath) {
 #if IBM
     struct _stat64 info;
@@ -130,38 +130,45 @@ static int Orvane_IsRegularFile(const char* inPath) {
 #endif
 }
 
-int Orvane_ReadEntryTable(const char* inPath, const Orvane_NoteSink& inSink) {
-    if (!Orvane_IsRegularFile(inPath)) return -1;
+Orvane_SetupBytes Orvane_ReadSetupFileBytes(const char* inPath) {
+    Orvane_SetupBytes bytes = {NULL, 0};
+    if (!Orvane_IsRegularFile(inPath)) return bytes;
     // Binary mode: the line reader handles every line-end convention itself,
     // and a text-mode stream would fold CR LF and stop at a Ctrl-Z on Windows.
     FILE* file = fopen(inPath, "rb");
-    if (file == NULL) return -1;
-    // The block below is the only buffer the reading needs: without one of
-    // its own the stream reads straight into it, and the C library neither
-    // allocates a buffer nor asks the system for the file's block size.
+    if (file == NULL) return bytes;
+    // Without a buffer of its own the stream reads straight into ours: the C
+    // library neither allocates one nor asks the system for the file's
+    // block size.
     setvbuf(file, NULL, _IONBF, 0);
-    Orvane_LineSource source = Orvane_MakeLineSource(file, Orvane_ReadBlock, sizeof(Orvane_ReadBlock));
+    const size_t size = fread(Orvane_SetupFileBytes, 1, sizeof(Orvane_SetupFileBytes), file);
+    const int failed = ferror(file);
+    fclose(file);
     // A file that opens and fails at its first read cannot be read, which is
-    // not the same as empty.
-    if (!Orvane_Refill(source) && source.Failed) {
-        fclose(file);
-        return -1;
-    }
-    // Notepad begins a UTF-8 file with a byte order mark.
+    // not the same as empty; one that fails later ends where it failed.
+    if (size == 0 && failed) return bytes;
+    bytes.Bytes = Orvane_SetupFileBytes;
+    bytes.Size = size;
+    return bytes;
+}
+
+int Orvane_ReadEntryTable(const char* inBytes, size_t inSize, const Orvane_NoteSink& inSink) {
+    if (inSize > Orvane_SetupBytesLookedAt) inSize = Orvane_SetupBytesLookedAt;
+    Orvane_LineSource source = Orvane_MakeLineSource(inBytes, inSize);
     long bytesRead = 0;
-    if (source.End - source.Next >= 3 && memcmp(source.Next, "\xEF\xBB\xBF", 3) == 0) {
-        source.Next += 3;
-        bytesRead = 3;
+    const Orvane_TextForm mark = Orvane_ByteOrderMark(inBytes, inSize);
+    if (mark == Orvane_TextUtf8Mark) {
+        // Notepad begins a UTF-8 file with one.
+        source.Next += Orvane_ByteOrderMarkSize;
+        bytesRead = Orvane_ByteOrderMarkSize;
         Orvane_NoteLine(inSink, Orvane_NoteByteOrderMark, 1, 1, "");
-    } else if (source.End - source.Next >= 2 && (memcmp(source.Next, "\xFF\xFE", 2) == 0 ||
-                                                 memcmp(source.Next, "\xFE\xFF", 2) == 0)) {
+    } else if (mark != Orvane_TextBytes) {
         // Notepad's "Unicode": every other byte is a NUL, which ends each line
         // after its first character. Read as it is, but said.
-        Orvane_NoteLine(inSink, Orvane_NoteUtf16, 1, 1, source.Next[0] == '\xFF' ? "FF FE" : "FE FF");
+        Orvane_NoteLine(inSink, Orvane_NoteUtf16, 1, 1, Orvane_Utf16MarkText(mark));
     }
 
     const int entryCount = Orvane_ReadEntries(source, inSink, bytesRead);
-    fclose(file);
     if (entryCount < Orvane_IniEntriesInUse) {
         memset(&Orvane_IniSectionData[entryCount], 0,
                (size_t)(Orvane_IniEntriesInUse - entryCount) * sizeof(Orvane_IniEntry));

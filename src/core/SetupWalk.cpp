@@ -199,7 +199,8 @@ void Orvane_WalkEntries(Orvane_Walk& ioWalk, int inCount, int inExamineAll) {
 
 }  // namespace
 
-Orvane_Settings Orvane_ReadSetupFile(const char* inPath, Orvane_SetupNote_f inNote, void* inRefcon, int inExamineAll) {
+Orvane_Settings Orvane_ReadSetupBytes(Orvane_SetupBytes inBytes, Orvane_SetupNote_f inNote, void* inRefcon,
+                                      int inExamineAll) {
     Orvane_Walk walk;
     memset(&walk, 0, sizeof(walk));
     walk.Sink.Note = inNote;
@@ -207,12 +208,16 @@ Orvane_Settings Orvane_ReadSetupFile(const char* inPath, Orvane_SetupNote_f inNo
     for (Orvane_FieldSetting(&door)[Orvane_FieldKindCount] : walk.Settings.Fields) {
         for (Orvane_FieldSetting& field : door) field.Problem = Orvane_NoteEntry;
     }
-    const int entryCount = Orvane_ReadEntryTable(inPath, walk.Sink);
-    if (entryCount < 0) {
+    if (inBytes.Bytes == NULL) {
         walk.Settings.Result = Orvane_SetupUnreadable;
         return walk.Settings;
     }
+    const int entryCount = Orvane_ReadEntryTable(inBytes.Bytes, inBytes.Size, walk.Sink);
     walk.Settings.Result = Orvane_SetupRead;
     Orvane_WalkEntries(walk, entryCount, inExamineAll);
     return walk.Settings;
+}
+
+Orvane_Settings Orvane_ReadSetupFile(const char* inPath, Orvane_SetupNote_f inNote, void* inRefcon, int inExamineAll) {
+    return Orvane_ReadSetupBytes(Orvane_ReadSetupFileBytes(inPath), inNote, inRefcon, inExamineAll);
 }

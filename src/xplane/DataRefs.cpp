@@ -2,29 +2,7 @@
 // start and never taken back.
 #include "Orvane_Plugin.h"
 
-// The handles by door index.
-static XPLMDataRef Orvane_DoorDataRefs[Orvane_DoorCount];
-XPLMDataRef& gMissileDoorTransitDataRef = Orvane_DoorDataRefs[Orvane_MissileDoor];
-XPLMDataRef& gRocketDoorTransitDataRef = Orvane_DoorDataRefs[Orvane_RocketDoor];
-XPLMDataRef& gBombDoorTransitDataRef = Orvane_DoorDataRefs[Orvane_BombDoor];
-XPLMDataRef& gRampDoorTransitDataRef = Orvane_DoorDataRefs[Orvane_RampDoor];
-XPLMDataRef& gDoor1TransitDataRef = Orvane_DoorDataRefs[Orvane_Door1];
-XPLMDataRef& gDoor2TransitDataRef = Orvane_DoorDataRefs[Orvane_Door2];
-XPLMDataRef& gDoor3TransitDataRef = Orvane_DoorDataRefs[Orvane_Door3];
-
-int GetMissileDoorTransitDataCallback(void*) { return Orvane_DoorStates.Door[Orvane_MissileDoor].TransitData; }
-int GetRocketDoorTransitDataCallback(void*) { return Orvane_DoorStates.Door[Orvane_RocketDoor].TransitData; }
-int GetBombDoorTransitDataCallback(void*) { return Orvane_DoorStates.Door[Orvane_BombDoor].TransitData; }
-int GetRampDoorTransitDataCallback(void*) { return Orvane_DoorStates.Door[Orvane_RampDoor].TransitData; }
-int GetDoor1TransitDataCallback(void*) { return Orvane_DoorStates.Door[Orvane_Door1].TransitData; }
-int GetDoor2TransitDataCallback(void*) { return Orvane_DoorStates.Door[Orvane_Door2].TransitData; }
-int GetDoor3TransitDataCallback(void*) { return Orvane_DoorStates.Door[Orvane_Door3].TransitData; }
-
-const XPLMGetDatai_f Orvane_DataRefReaders[Orvane_DoorCount] = {
-    GetMissileDoorTransitDataCallback, GetRocketDoorTransitDataCallback, GetBombDoorTransitDataCallback,
-    GetRampDoorTransitDataCallback,    GetDoor1TransitDataCallback,      GetDoor2TransitDataCallback,
-    GetDoor3TransitDataCallback,
-};
+XPLMDataRef Orvane_DoorDataRefs[Orvane_DoorCount];
 
 void Orvane_RegisterDataRefs() {
     for (int i = 0; i < Orvane_DoorCount; ++i) {

@@ -19,7 +19,8 @@ XPLMHotKeyID Orvane_HotKey[Orvane_DoorCount];
 // the host keeps the pointer and hands it back to the callback.
 char Orvane_TempBuffer[Orvane_DoorCount][Orvane_TextSize];
 
-// The reference text is the door index, "00" to "06".
+// The reference text is the door index, "00" to "06", read as the C library's
+// atoi reads a number.
 void Orvane_HotKeyCallback(void* inRefcon) {
     const int door = atoi((const char*)inRefcon);
     if (door >= 0 && door < Orvane_DoorCount) Orvane_ToggleDoor(Orvane_DoorStates.Door[door]);
@@ -36,18 +37,24 @@ void Orvane_GetHotKeyValues(int inSlot, char* outKeyName, char* outModifiers) {
     Orvane_GetHotKeyModifersDescription(flags, outModifiers);
 }
 
-// Each with the flags of the key event it fires on (HotkeyEvents.h), and a
+// Each with the flags of the key event it fires on (HotkeyEvents.h); then a
 // log line for each that gets DOWN added.
 void Orvane_RegisterHotKeys() {
     for (int i = 0; i < Orvane_DoorCount; ++i) {
         Orvane_Hotkey& slot = Orvane_Hotkeys[i];
         if (slot.GetHotKeyActive() == 0) continue;
-        snprintf(Orvane_TempBuffer[i], sizeof(Orvane_TempBuffer[i]), "%02d", i);
+        Orvane_WriteHotKeyReference(i, Orvane_TempBuffer[i], sizeof(Orvane_TempBuffer[i]));
         Orvane_HotKey[i] = XPLMRegisterHotKey((char)(slot.GetHotKey() & 0xFF),
                                               Orvane_RegisteredHotKeyFlags(slot.GetHotKeyModifier()),
                                               Orvane_TempBuffer[i], Orvane_HotKeyCallback, Orvane_TempBuffer[i]);
+    }
+    Orvane_LogHotKeyRegistrations();
+}
+
+void Orvane_LogHotKeyRegistrations() {
+    for (int i = 0; i < Orvane_DoorCount; ++i) {
         char message[128];
-        Orvane_DescribeHotKeyRegistration(slot, i, message, sizeof(message));
+        Orvane_DescribeHotKeyRegistration(Orvane_Hotkeys[i], i, message, sizeof(message));
         if (message[0] != '\0') XPLMDebugString(message);
     }
 }

@@ -96,12 +96,13 @@ static void Orvane_WriteToHostLog(const char* inText, void*) { XPLMDebugString(i
 static const Orvane_Log Orvane_HostLog = {Orvane_WriteToHostLog, NULL};
 
 int Orvane_ParseSetupFile(const char* inPath) {
-    return Orvane_ApplySettings(Orvane_ReadSetupFileLogged(inPath, Orvane_HostLog), Orvane_DoorStates, Orvane_Hotkeys);
+    return Orvane_ApplySettings(Orvane_ReadSetupBytesLogged(Orvane_ReadSetupFileBytes(inPath), Orvane_HostLog),
+                                Orvane_DoorStates, Orvane_Hotkeys);
 }
 
 // Every slot is cleared, also when no file is found.
 int Orvane_GetSetupFileValues() {
     Orvane_ClearHotkeySlots(Orvane_Hotkeys);
-    const Orvane_Settings settings = Orvane_LoadSetupFile(Orvane_PluginINIFile, Orvane_HostLog);
+    const Orvane_Settings settings = Orvane_LoadSetupBytes(Orvane_ReadSetupFileBytes(Orvane_PluginINIFile), Orvane_HostLog);
     return Orvane_ApplySettings(settings, Orvane_DoorStates, Orvane_Hotkeys) == Orvane_SetupRead ? 1 : 0;
 }

@@ -6,12 +6,7 @@
 
 int gOrvane_LoopEnabled = 0;
 
-// The simulator's weapon-armed datarefs by door index; null for a door
-// without a weapon.
-static XPLMDataRef Orvane_ArmedDataRefs[Orvane_DoorCount];
-XPLMDataRef& gDR_Orvane_MissileArmed = Orvane_ArmedDataRefs[Orvane_MissileDoor];
-XPLMDataRef& gDR_Orvane_RocketArmed = Orvane_ArmedDataRefs[Orvane_RocketDoor];
-XPLMDataRef& gDR_Orvane_BombArmed = Orvane_ArmedDataRefs[Orvane_BombDoor];
+XPLMDataRef Orvane_ArmedDataRefs[Orvane_DoorCount];
 
 void Orvane_FindWeaponDataRefs() {
     for (int i = 0; i < Orvane_DoorCount; ++i) {

@@ -3,9 +3,9 @@
 # cmd as written, from the two release archives as an author unpacks them:
 # what each prints and how it exits must equal tests/docs/readme/NAME.out.
 #
-#   readme-windows.sh SOURCE_DIR WORK_DIR WINE LINUX_TREE WINDOWS_TREE MAC_TREE
+#   readme-windows.sh SOURCE_DIR WORK_DIR WINE LINUX_TREE WINDOWS_TREE MAC_TREE WEB_TREE
 #
-# The archives are made from the three trees (tests/release/make-archives.sh)
+# The archives are made from the four trees (tests/release/make-archives.sh)
 # and unpacked side by side into a fresh folder for each block, which must
 # begin "rem from the folder holding Orvane\ and Orvane-tools\". The output
 # is standard output, "-- stderr", standard error, "-- exit status N", and

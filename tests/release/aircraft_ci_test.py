@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """docs/aircraft-ci.md's steps, run here on a scratch aircraft repository.
 
-    aircraft_ci_test.py SOURCE_DIR WORK WINE LINUX_TREE WINDOWS_TREE MAC_TREE
+    aircraft_ci_test.py SOURCE_DIR WORK WINE LINUX_TREE WINDOWS_TREE MAC_TREE WEB_TREE
 
-The release archives are made from the three trees (make-archives.sh). The
+The release archives are made from the four trees (make-archives.sh). The
 aircraft repository is laid out as the page says: the aircraft beside this
 script (aircraft/: its .acf, its Orvane.ini, a scripts folder, its
 scenarios), the three plug-ins from the plug-in archive, and as its
@@ -31,7 +31,7 @@ import zipfile
 
 import yaml
 
-source, work, wine, linux_tree, windows_tree, mac_tree = sys.argv[1:7]
+source, work, wine, linux_tree, windows_tree, mac_tree, web_tree = sys.argv[1:8]
 here = os.path.dirname(os.path.abspath(__file__))
 failures = []
 
@@ -45,8 +45,8 @@ version = re.search(r'#define ORVANE_VERSION "([^"]+)"', open(os.path.join(sourc
 shutil.rmtree(work, ignore_errors=True)
 os.makedirs(work)
 dist = os.path.join(work, "dist")
-subprocess.run(["bash", os.path.join(here, "make-archives.sh"), source, dist, linux_tree, windows_tree, mac_tree],
-               check=True)
+subprocess.run(["bash", os.path.join(here, "make-archives.sh"), source, dist, linux_tree, windows_tree, mac_tree,
+                web_tree], check=True)
 plugin_zip = os.path.join(dist, "Orvane-%s.zip" % version)
 tools_zip = os.path.join(dist, "Orvane-tools-%s.zip" % version)
 tools_url = "file://" + tools_zip

@@ -4,7 +4,7 @@
 # cmake/release.cmake. For the tests that start from the archives as an
 # author downloads them.
 #
-#   make-archives.sh SOURCE_DIR DIST LINUX_TREE WINDOWS_TREE MAC_TREE
+#   make-archives.sh SOURCE_DIR DIST TREE...     (the Linux, Windows, Mac and web trees)
 #
 # leaves DIST/Orvane-<version>.zip and DIST/Orvane-tools-<version>.zip.
 set -euo pipefail

@@ -2,8 +2,9 @@
 # src/Orvane_Version.h; the plug-in's holds the plug-in folder with the three
 # plug-ins and the sample setup file, README.md and LICENSE, and nothing of
 # the tools; the tools' holds orvane-check and orvane-sim (with its
-# XPLM_64.dll on Windows) for Windows and Linux, the example scenarios, its
-# text and LICENSE. Neither is made without what it ships.
+# XPLM_64.dll on Windows) for Windows and Linux, the checker's web page, the
+# example scenarios, its text and LICENSE, and none of their symbols.
+# Neither is made without what it ships.
 #   cmake -DWORK=<scratch folder> -P release_test.cmake
 cmake_minimum_required(VERSION 3.20)
 set(_source ${CMAKE_CURRENT_LIST_DIR}/../..)
@@ -89,6 +90,14 @@ foreach(_missing linux/orvane-check linux/orvane-sim)
 endforeach()
 file(COPY ${WORK}/orvane-check ${WORK}/orvane-sim DESTINATION ${_dist}/Orvane-tools/linux
      FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+execute_process(COMMAND ${CMAKE_COMMAND} -DORVANE_DIST=${_dist} -DORVANE_ARCHIVE=tools -P ${_source}/cmake/release.cmake
+                RESULT_VARIABLE _result OUTPUT_QUIET ERROR_VARIABLE _error)
+if(_result EQUAL 0 OR NOT _error MATCHES "web/orvane-check.html")
+  fail("a tools' archive without the web page was made: ${_error}")
+endif()
+file(WRITE ${_dist}/Orvane-tools/web/orvane-check.html "page")
+# The symbols are kept apart, not shipped.
+file(WRITE ${_dist}/Orvane-symbols/Orvane-tools/linux/orvane-check.debug "symbols")
 file(WRITE ${_dist}/Orvane-tools/README.txt "edited since")
 execute_process(COMMAND ${CMAKE_COMMAND} -DORVANE_DIST=${_dist} -DORVANE_ARCHIVE=tools -P ${_source}/cmake/release.cmake
                 RESULT_VARIABLE _result OUTPUT_VARIABLE _output ERROR_VARIABLE _output)
@@ -104,7 +113,8 @@ list(SORT _entries)
 file(GLOB _examples RELATIVE ${_source} ${_source}/examples/*.scn)
 list(TRANSFORM _examples PREPEND Orvane-tools/)
 set(_expected LICENSE Orvane-tools/README.txt ${_examples} Orvane-tools/linux/orvane-check Orvane-tools/linux/orvane-sim
-              Orvane-tools/windows/XPLM_64.dll Orvane-tools/windows/orvane-check.exe Orvane-tools/windows/orvane-sim.exe)
+              Orvane-tools/web/orvane-check.html Orvane-tools/windows/XPLM_64.dll Orvane-tools/windows/orvane-check.exe
+              Orvane-tools/windows/orvane-sim.exe)
 list(SORT _expected)
 if(NOT _entries STREQUAL _expected)
   fail("the tools' archive holds\n  ${_entries}\nand not\n  ${_expected}")

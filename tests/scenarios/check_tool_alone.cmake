@@ -1,14 +1,24 @@
-# Puts orvane-check alone in a folder of its own, as an author unpacks it,
-# and checks that it needs no library beside it: on Linux it is linked
-# statically, on Windows it imports only from Windows' own DLLs (no
-# XPLM_64.dll, no C++ runtime). The check tests then run that copy.
-#   cmake -DTOOL=<built orvane-check> -DDIR=<folder> -DOBJDUMP=<objdump> -DLINKED=static|shared
-#         -P check_tool_alone.cmake
+# Installs the tree as ./scripts/run does and puts the orvane-check it ships
+# alone in a folder of its own, as an author unpacks it, and checks that it
+# needs no library beside it: on Linux it is linked statically, on Windows
+# it imports only from Windows' own DLLs (no XPLM_64.dll, no C++ runtime).
+# It ships stripped, and its symbols lie in Orvane-symbols/ with the debug
+# information it had. The check tests then run that copy.
+#   cmake -DTREE=<build tree> -DNAME=<orvane-check's file name> -DPLATFORM=linux|windows -DDIR=<folder>
+#         -DOBJDUMP=<objdump> -DLINKED=static|shared -P check_tool_alone.cmake
 # (shared: a sanitizer build, whose runtime is a shared library)
 file(REMOVE_RECURSE ${DIR})
 file(MAKE_DIRECTORY ${DIR})
-file(COPY ${TOOL} DESTINATION ${DIR})
-get_filename_component(_name ${TOOL} NAME)
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${TREE} --prefix ${DIR}/dist
+                OUTPUT_VARIABLE _installed ERROR_VARIABLE _installed RESULT_VARIABLE _result)
+if(NOT _result EQUAL 0)
+    message(FATAL_ERROR "installing ${TREE} failed:\n${_installed}")
+endif()
+set(_shipped ${DIR}/dist/Orvane-tools/${PLATFORM}/${NAME})
+include(${CMAKE_CURRENT_LIST_DIR}/../release/stripped.cmake)
+orvane_expect_stripped(${_shipped} ${DIR}/dist/Orvane-symbols/Orvane-tools/${PLATFORM}/${NAME}.debug ${OBJDUMP})
+file(COPY ${_shipped} DESTINATION ${DIR})
+set(_name ${NAME})
 set(_copy ${DIR}/${_name})
 execute_process(COMMAND ${OBJDUMP} -p ${_copy} OUTPUT_VARIABLE _dump RESULT_VARIABLE _result)
 if(NOT _result EQUAL 0)

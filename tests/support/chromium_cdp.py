@@ -12,6 +12,9 @@ and speaks JSON messages ending in a NUL byte on its file descriptors 3
         page.set_input_files("input[type=file]", ["Orvane.ini"])
         print(page.evaluate("document.title"))
 
+A page's requests, console lines and uncaught exceptions are recorded from
+the start; add_script_on_new_document runs a script before a page's own.
+
 Chromium is found on PATH (chromium, chromium-browser, google-chrome) or
 named by ORVANE_CHROMIUM.
 """
@@ -190,6 +193,11 @@ class Page:
 
     def send(self, method, params=None, timeout=None):
         return self.browser.send(method, params, self.session, timeout)
+
+    def add_script_on_new_document(self, source):
+        """Runs a script in every document the tab loads from now on, before
+        the document's own scripts (to watch what the page does)."""
+        self.send("Page.addScriptToEvaluateOnNewDocument", {"source": source})
 
     def navigate(self, url, timeout=None):
         result = self.send("Page.navigate", {"url": url})

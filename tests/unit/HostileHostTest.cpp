@@ -109,8 +109,8 @@ TEST_F(NoHostTest, EveryEntryPointAndCallbackRuns) {
     EXPECT_FLOAT_EQ(OrvaneLoopCB(1, 1, 1, nullptr), 0.0f);
     EXPECT_FLOAT_EQ(OrvaneLoopCB2(0.1f, 0.1f, 2, nullptr), 0.1f);
     for (int door = 0; door < Orvane_DoorCount; ++door) {
-        char reference[3];
-        snprintf(reference, sizeof reference, "%02d", door);
+        char reference[Orvane_TextSize];
+        Orvane_WriteHotKeyReference(door, reference, sizeof reference);
         Orvane_HotKeyCallback(reference);
         for (int step = 0; step < 120; ++step) Orvane_DoorLoops[door](0.01f, 0.01f, step, nullptr);
         EXPECT_EQ(Orvane_DataRefReaders[door](nullptr), 99) << "door " << door;
