@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "LineReader.h"
 #include "NearestName.h"
 
 // The host's virtual-key codes by name.
@@ -242,4 +243,44 @@ int Orvane_SplitModifierNames(const char* inText, char* outJoined, size_t inSize
         ++names;
     }
     return names >= 2;
+}
+
+const char* Orvane_ModifiersMeant(const char* inText, size_t inLength, char* outNames, size_t inSize) {
+    size_t written = 0;
+    outNames[0] = '\0';
+    for (size_t at = 0; at < inLength;) {
+        at += strspn(inText + at, Orvane_ModifierDelimiters);
+        if (at >= inLength) break;
+        size_t length = strcspn(inText + at, Orvane_ModifierDelimiters);
+        if (at + length > inLength) length = inLength - at;
+        char name[Orvane_TextSize];
+        char joined[Orvane_TextSize];
+        if (length >= sizeof(name)) return NULL;
+        memcpy(name, inText + at, length);
+        name[length] = '\0';
+        at += length;
+        const char* meant = Orvane_ModifierRow(name, length) >= 0          ? name
+                            : Orvane_SplitModifierNames(name, joined, sizeof(joined)) ? joined
+                                                                          : Orvane_SuggestModifierName(name);
+        if (meant == NULL) return NULL;
+        // Each of the names meant once.
+        for (const char* p = meant; *p != '\0';) {
+            const size_t one = strcspn(p, "+");
+            int seen = 0;
+            for (const char* q = outNames; *q != '\0' && !seen;) {
+                const size_t other = strcspn(q, "+");
+                seen = other == one && memcmp(p, q, one) == 0;
+                q += other + (q[other] == '+' ? 1 : 0);
+            }
+            if (!seen) {
+                if (written + one + 2 > inSize) return NULL;
+                if (written > 0) outNames[written++] = '+';
+                memcpy(outNames + written, p, one);
+                written += one;
+                outNames[written] = '\0';
+            }
+            p += one + (p[one] == '+' ? 1 : 0);
+        }
+    }
+    return written > 0 ? outNames : NULL;
 }

@@ -34,6 +34,12 @@ int Orvane_ModifierRow(const char* inName, size_t inLength);
 const char* Orvane_SuggestKeyName(const char* inName);
 const char* Orvane_SuggestModifierName(const char* inName);
 
+// The modifier names the first inLength characters of inText stand for,
+// each as the table names it (CTRL as CONTROL, SHIFTCONTROL as
+// SHIFT+CONTROL), joined by '+', each once, in the order written: into
+// outNames, which is returned; null when one of them stands for none.
+const char* Orvane_ModifiersMeant(const char* inText, size_t inLength, char* outNames, size_t inSize);
+
 // Modifier names run together, as spaces between them leave them
 // ("SHIFT CONTROL" reads "SHIFTCONTROL"): writes them joined by '+' and
 // returns 1 when the text is two or more of them and nothing else.
