@@ -131,19 +131,16 @@ const Orvane_KeyTableRow Orvane_HotKeyModifiers[Orvane_HotKeyModifierCount] = {
 
 const char Orvane_ModifierDelimiters[] = " +\n";
 
-// Names a writer may use for a key or modifier, and the table's name for it.
-struct Orvane_NameAlias {
-    const char* Alias;
-    const char* Name;
-};
-static const Orvane_NameAlias Orvane_KeyAliases[] = {
+const Orvane_NameAlias Orvane_KeyAliases[] = {
     {"ESC", "ESCAPE"},       {"PAGEUP", "PRIOR"},     {"PGUP", "PRIOR"},        {"PAGEDOWN", "NEXT"},
     {"PGDN", "NEXT"},        {"DEL", "DELETE"},       {"INS", "INSERT"},        {"BACKSPACE", "BACK"},
     {"PRINTSCREEN", "SNAPSHOT"}, {"NUMPADENTER", "NUMPAD_ENT"}, {"SPACEBAR", "SPACE"},
 };
-static const Orvane_NameAlias Orvane_ModifierAliases[] = {
+const int Orvane_KeyAliasCount = (int)(sizeof(Orvane_KeyAliases) / sizeof(Orvane_KeyAliases[0]));
+const Orvane_NameAlias Orvane_ModifierAliases[] = {
     {"CTRL", "CONTROL"}, {"CMD", "CONTROL"}, {"COMMAND", "CONTROL"}, {"OPTION", "ALT"}, {"OPT", "ALT"},
 };
+const int Orvane_ModifierAliasCount = (int)(sizeof(Orvane_ModifierAliases) / sizeof(Orvane_ModifierAliases[0]));
 
 int Orvane_TranslateHotKey(char* inKeyName) {
     for (int i = 0; i < Orvane_HotKeyCount; ++i) {
@@ -213,13 +210,12 @@ static const char* Orvane_Suggest(const char* inName, const Orvane_KeyTableRow* 
 }
 
 const char* Orvane_SuggestKeyName(const char* inName) {
-    return Orvane_Suggest(inName, Orvane_HotKeys, Orvane_HotKeyCount, Orvane_KeyAliases,
-                          (int)(sizeof(Orvane_KeyAliases) / sizeof(Orvane_KeyAliases[0])));
+    return Orvane_Suggest(inName, Orvane_HotKeys, Orvane_HotKeyCount, Orvane_KeyAliases, Orvane_KeyAliasCount);
 }
 
 const char* Orvane_SuggestModifierName(const char* inName) {
     return Orvane_Suggest(inName, Orvane_HotKeyModifiers, Orvane_HotKeyModifierCount, Orvane_ModifierAliases,
-                          (int)(sizeof(Orvane_ModifierAliases) / sizeof(Orvane_ModifierAliases[0])));
+                          Orvane_ModifierAliasCount);
 }
 
 int Orvane_SplitModifierNames(const char* inText, char* outJoined, size_t inSize) {

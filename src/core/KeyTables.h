@@ -24,6 +24,17 @@ int Orvane_TranslateHotKeyModifier(char* inModifierText);
 char* Orvane_GetHotKeyDescription(int inCode);
 void Orvane_GetHotKeyModifersDescription(int inFlags, char* outText);
 
+// Names a writer may use for a key or modifier, and the table's name for
+// it, which the suggestions give for them.
+struct Orvane_NameAlias {
+    const char* Alias;
+    const char* Name;
+};
+extern const Orvane_NameAlias Orvane_KeyAliases[];
+extern const int Orvane_KeyAliasCount;
+extern const Orvane_NameAlias Orvane_ModifierAliases[];
+extern const int Orvane_ModifierAliasCount;
+
 // The row of the modifier table whose name is the first inLength characters
 // of inName; -1 for none.
 int Orvane_ModifierRow(const char* inName, size_t inLength);
