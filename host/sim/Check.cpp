@@ -132,6 +132,7 @@ public:
         doors();
         print(warnings_ == 0 ? "no warnings" : number(warnings_) + (warnings_ == 1 ? " warning" : " warnings"));
         report_.status = warnings_ == 0 ? 0 : 1;
+        report_.warnings = warnings_;
         return report_;
     }
 

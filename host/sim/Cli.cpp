@@ -70,6 +70,9 @@ const CliOption kOptions[] = {
     {"--junit", "FILE",
      "with several scenarios (or one): write FILE as JUnit XML, the test report CI services read: a testcase a "
      "scenario, with its time, and for one that failed the failed expectation and the transcript's last lines"},
+    {"--clean-setup-file", "",
+     "fail a scenario whose plug-in reads a setup file that orvane-check warns about, or none (the scenario's "
+     "clean-setup-file line, for every scenario of the run)"},
     {"--check", "FILE", "explain how the plug-in reads a setup file, with every problem in it"},
     {"--scenario-reference", "", "print the table of the scenario language (Markdown)"},
     {"--options-reference", "", "print the table of these options (Markdown)"},
@@ -170,6 +173,7 @@ ORVANE_SIM_API int orvane_sim_main(int argc, char** argv) {
             else if (arg == "--exact") options.fps = 0.0, options.fpsGiven = true;
             else if (arg == "--replace-ini") options.replaceIni = true;
             else if (arg == "--strict") options.strict = true;
+            else if (arg == "--clean-setup-file") options.cleanSetupFile = true;
             else return usageError("unknown option " + arg);
             suite.passOn.push_back(arg);
             continue;

@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 
 #include "DoorMotion.h"
 #include "Doors.h"
@@ -15,6 +16,7 @@
 #include "ScenarioParser.h"
 #include "Transcript.h"
 #include "verbs/Verbs.h"
+#include "SetupFile.h"
 #include "Sim.h"
 
 namespace orvane_sim {
@@ -87,7 +89,10 @@ int ScenarioRunner::run(const std::vector<Command>& commands) {
         fatal(error);
         return kExitNotRun;
     }
-    for (const Command& c : commands) watchDoors_ = watchDoors_ || (c.verb == &kExpectVerb && c.form == kExpectTravel);
+    for (const Command& c : commands) {
+        watchDoors_ = watchDoors_ || (c.verb == &kExpectVerb && c.form == kExpectTravel);
+        if (c.verb == &kCleanSetupFileVerb && cleanSetupFile_ == nullptr) cleanSetupFile_ = &c;
+    }
     if (iniFromCommandLine_ && !writeSetupFile()) return kExitNotRun;
     if (!session_.load(&error)) {
         fatal(error);
@@ -131,6 +136,7 @@ int ScenarioRunner::run(const std::vector<Command>& commands) {
     RunCounts counts;
     counts.met = passed_;
     counts.failed = failed_;
+    counts.setupWarnings = setupWarnings_;
     for (const Fault& fault : faults_) {
         if (fault.warning) ++counts.warnings;
         else if (!fault.expected) ++counts.unexpected;
@@ -362,12 +368,49 @@ void ScenarioRunner::finishCharts() {
     if (!recorder_.finish(nowMicros(), &error)) std::fprintf(stderr, "orvane-sim: %s\n", error.c_str());
 }
 
-void ScenarioRunner::setupFileRead() {
-    if (options().plotPath.empty()) return;
-    // A folder path too long for the plug-in: it reads no setup file.
-    if (!session_.longSystemPath())
-        transitTimes_ = transitTimesAfterReading(session_.folder().setupFilePath(), transitTimes_);
-    recorder_.transitTimes(transitTimes_);
+void ScenarioRunner::setupFileRead(bool orvane) {
+    if (!options().plotPath.empty()) {
+        // A folder path too long for the plug-in: it reads no setup file.
+        if (!session_.longSystemPath())
+            transitTimes_ = transitTimesAfterReading(session_.folder().setupFilePath(), transitTimes_);
+        recorder_.transitTimes(transitTimes_);
+    }
+    if (!orvane) return;
+    const bool required = cleanSetupFile_ != nullptr || options().cleanSetupFile;
+    if (session_.longSystemPath()) {
+        if (required) notClean("the plug-in read no setup file: its folder's path is too long for it");
+        return;
+    }
+    // The bytes as the plug-in read them, and what orvane-check says of them.
+    const std::string path = session_.folder().setupFilePath();
+    const Orvane_SetupBytes bytes = Orvane_ReadSetupFileBytes(path.c_str());
+    if (bytes.Bytes == nullptr) {
+        if (required) notClean("the plug-in found no setup file " + session_.folder().describe(path));
+        return;
+    }
+    const std::size_t seen = std::hash<std::string>{}(std::string(bytes.Bytes, bytes.Size));
+    if (std::find(setupFilesSeen_.begin(), setupFilesSeen_.end(), seen) != setupFilesSeen_.end()) return;
+    setupFilesSeen_.push_back(seen);
+    const CheckReport report = checkSetupBytes(bytes, 0.0, static_cast<std::size_t>(-1));
+    setupWarnings_ += report.warnings;
+    if (!required || report.warnings == 0) return;
+    std::string first;
+    for (const CheckFinding& f : report.findings) {
+        if (!f.warning) continue;
+        first = (f.line > 0 ? "line " + formatInteger(f.line) + ": " : std::string()) + f.text;
+        break;
+    }
+    notClean("Orvane.ini has " + formatInteger(report.warnings) + (report.warnings == 1 ? " warning" : " warnings") +
+             " (orvane-check lists them), the first: " + first);
+}
+
+void ScenarioRunner::notClean(const std::string& why) {
+    if (cleanSetupFile_ != nullptr) {
+        failure(*cleanSetupFile_, why);
+        return;
+    }
+    ++failed_;
+    say(failureText("--clean-setup-file", why));
 }
 
 void ScenarioRunner::pluginLoaded() { transitTimes_.assign(transitTimes_.size(), 0.0f); }

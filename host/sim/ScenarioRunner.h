@@ -82,9 +82,11 @@ public:
     void holdKey(unsigned char key, int flags);
     // Ends the hold (the up event is the caller's): "91 repeats fired none".
     std::string releaseKey();
-    // For the chart's doors without a transit time: the times the plug-in
-    // holds after a start has read its setup file, all 0 after a load.
-    void setupFileRead();
+    // After a plug-in's start, Orvane's when `orvane`, which read its setup
+    // file: the chart's doors without a transit time (the times the plug-in
+    // holds; all 0 after a load), the setup file's warnings as orvane-check
+    // gives them, and whether it is as clean as the scenario requires.
+    void setupFileRead(bool orvane);
     void pluginLoaded();
 
 private:
@@ -114,6 +116,8 @@ private:
     void finishCharts();
     std::string modeLine() const;
     std::string simFolderSetupFileName() const;
+    // A setup file as unclean as the scenario or the command line forbids: a failure.
+    void notClean(const std::string& why);
 
     Session session_;
     std::FILE* out_;
@@ -124,6 +128,12 @@ private:
     bool watchDoors_ = false;
     int quiet_ = 0;
     long long passed_ = 0, failed_ = 0;
+    // The scenario's clean-setup-file line, if it has one.
+    const Command* cleanSetupFile_ = nullptr;
+    // orvane-check's warnings of the setup files the plug-in read, each file
+    // (by its bytes) counted once.
+    long long setupWarnings_ = 0;
+    std::vector<std::size_t> setupFilesSeen_;
     std::map<int, std::string> pendingLog_;  // by the plug-in that wrote it
     std::vector<std::string> logLines_;
     std::vector<Fault> faults_;

@@ -45,6 +45,7 @@ struct Options {
     std::string simFolder;   // the simulator folder to use; empty: a temporary one, removed after
     bool replaceIni = false; // an author's Orvane.ini in simFolder may be replaced (saved as Orvane.ini.bak)
     bool strict = false;     // every plug-in is held as a plug-in under test (PluginRole)
+    bool cleanSetupFile = false;  // a warning of orvane-check's about a setup file the plug-in reads fails the run
     Install install;         // where in the simulator folder the plug-in is installed
 };
 

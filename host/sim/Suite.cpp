@@ -136,7 +136,10 @@ std::string summary(const Scenario& s, const Result& r) {
     if (r.signal != 0) return "orvane-sim was ended by signal " + formatInteger(r.signal);
     if (r.status == kExitPassed && r.counted)
         return counted(r.counts.met, "expectation", "expectations") + " met" +
-               (r.counts.warnings == 0 ? std::string() : ", " + counted(r.counts.warnings, "warning", "warnings"));
+               (r.counts.warnings == 0 ? std::string() : ", " + counted(r.counts.warnings, "warning", "warnings")) +
+               (r.counts.setupWarnings == 0
+                    ? std::string()
+                    : ", " + counted(r.counts.setupWarnings, "setup-file warning", "setup-file warnings"));
     if (r.status == kExitFailed && r.counted) {
         std::string out;
         if (!r.firstFailure.empty())

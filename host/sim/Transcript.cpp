@@ -11,7 +11,7 @@ namespace {
 using orvane_host::formatInteger;
 
 const char kResult[] = "result: ";
-const char kFail[] = "FAIL line ";
+const char kFail[] = "FAIL ";
 
 std::string counted(long long n, const char* one, const char* many) {
     return formatInteger(n) + " " + (n == 1 ? one : many);
@@ -26,15 +26,16 @@ bool afterTime(const std::string& line, std::string* rest) {
     return true;
 }
 
-// The number before `word` in `text`, as resultText writes it.
+// The number right before `word` in `text`, as resultText writes it.
 bool numberBefore(const std::string& text, const std::string& word, long long* n) {
-    const std::size_t at = text.find(word);
-    if (at == std::string::npos) return false;
-    std::size_t begin = at;
-    while (begin > 0 && text[begin - 1] >= '0' && text[begin - 1] <= '9') --begin;
-    if (begin == at) return false;
-    *n = std::strtoll(text.c_str() + begin, nullptr, 10);
-    return true;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+        std::size_t begin = at;
+        while (begin > 0 && text[begin - 1] >= '0' && text[begin - 1] <= '9') --begin;
+        if (begin == at) continue;
+        *n = std::strtoll(text.c_str() + begin, nullptr, 10);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -42,7 +43,9 @@ bool numberBefore(const std::string& text, const std::string& word, long long* n
 std::string resultText(const RunCounts& c) {
     return kResult + counted(c.met, "expectation", "expectations") + " met, " + formatInteger(c.failed) +
            " failed, " + counted(c.unexpected, "unexpected fault", "unexpected faults") +
-           (c.warnings == 0 ? std::string() : ", " + counted(c.warnings, "warning", "warnings"));
+           (c.warnings == 0 ? std::string() : ", " + counted(c.warnings, "warning", "warnings")) +
+           (c.setupWarnings == 0 ? std::string()
+                                 : ", " + counted(c.setupWarnings, "setup-file warning", "setup-file warnings"));
 }
 
 bool readResultLine(const std::string& line, RunCounts* counts) {
@@ -53,18 +56,21 @@ bool readResultLine(const std::string& line, RunCounts* counts) {
         !numberBefore(text, " unexpected fault", &c.unexpected))
         return false;
     numberBefore(text, " warning", &c.warnings);
+    numberBefore(text, " setup-file warning", &c.setupWarnings);
     *counts = c;
     return true;
 }
 
 std::string failureText(int line, const std::string& source, const std::string& got) {
-    return kFail + formatInteger(line) + ": " + source + ": " + got;
+    return kFail + std::string("line ") + formatInteger(line) + ": " + source + ": " + got;
 }
+
+std::string failureText(const std::string& option, const std::string& got) { return kFail + option + ": " + got; }
 
 bool readFailureLine(const std::string& line, std::string* text) {
     std::string rest;
     if (!afterTime(line, &rest) || rest.compare(0, sizeof kFail - 1, kFail) != 0) return false;
-    *text = rest.substr(5);  // after "FAIL "
+    *text = rest.substr(sizeof kFail - 1);
     return true;
 }
 

@@ -13,18 +13,22 @@ struct RunCounts {
     long long failed = 0;      // expectations failed
     long long unexpected = 0;  // faults no expectation named
     long long warnings = 0;    // misuse X-Plane tolerates of a plug-in found in the simulator folder
+    long long setupWarnings = 0;  // orvane-check's warnings of the setup files the plug-in read
 };
 
-// "result: 3 expectations met, 0 failed, 0 unexpected faults[, 2 warnings]".
+// "result: 3 expectations met, 0 failed, 0 unexpected faults[, 2 warnings][,
+// 1 setup-file warning]".
 std::string resultText(const RunCounts& counts);
 // The counts from a transcript line "[4.500] result: ...": false for any other line.
 bool readResultLine(const std::string& line, RunCounts* counts);
 
 // "FAIL line 12: expect ramp = 99: got 45", the text of a failed
-// expectation's line after its time.
+// expectation's line after its time; of a requirement the command line
+// made, "FAIL --clean-setup-file: ...".
 std::string failureText(int line, const std::string& source, const std::string& got);
-// From a transcript line "[2.000] FAIL line 12: ...", the text after the
-// time; false for any other line.
+std::string failureText(const std::string& option, const std::string& got);
+// From a transcript line "[2.000] FAIL line 12: ...", the text after
+// "FAIL "; false for any other line.
 bool readFailureLine(const std::string& line, std::string* text);
 
 // "fault: TEXT", "fault of SIGNATURE: TEXT" (or "warning ..."), as a

@@ -45,6 +45,7 @@ const Verb* const kVerbs[] = {
     &kIniVerb,
     &kIniAppendVerb,
     &kIniLineEndVerb,
+    &kCleanSetupFileVerb,
     &kSystemPathVerb,
     &kEditorVerb,
     &kToolVerb,
