@@ -230,6 +230,7 @@ void ScenarioRunner::observe() {
     }
     if (host().plugins.receivedGeneration() != browsersGeneration_) browsersSeen();
     if (watchDoors_) sample();
+    if (!heldOpen_.empty()) heldOpenSeen(false);
 }
 
 void ScenarioRunner::browsersSeen() {
@@ -364,6 +365,7 @@ void ScenarioRunner::afterCommand() {
 }
 
 void ScenarioRunner::finishCharts() {
+    heldOpenSeen(true);
     std::string error;
     if (!recorder_.finish(nowMicros(), &error)) std::fprintf(stderr, "orvane-sim: %s\n", error.c_str());
 }
@@ -497,7 +499,39 @@ std::string ScenarioRunner::keyEvent(unsigned char key, int flags, std::vector<s
 }
 
 void ScenarioRunner::markPress(const std::string& text, const std::vector<std::string>& fired) {
-    if (!options().plotPath.empty()) recorder_.event(nowMicros(), EventKind::Key, pressLabel(text, fired));
+    if (options().plotPath.empty()) return;
+    recorder_.event(nowMicros(), EventKind::Key, pressLabel(text, fired));
+    // A door its armed weapon holds open: the key starts to close it, and
+    // the plug-in opens it again at its next look at the weapons. Whether
+    // it did shows a little later (heldOpenSeen).
+    for (const std::string& description : fired) {
+        const int door = doorByHotKeyReference(description);
+        if (door < 0 || Orvane_DoorTable[door].WhenArmed != Orvane_HeldOpenWhileArmed) continue;
+        const orvane_host::DataRefRead armed = host().datarefs.readInt(Orvane_DoorTable[door].ArmedDataRef);
+        std::string weapon;
+        if (!armed.exists || armed.value == 0 || readDoor(door) == Orvane_DoorClosed ||
+            !armingChange(Orvane_DoorTable[door].ArmedDataRef, 0, 1, &weapon))
+            continue;
+        heldOpen_.push_back(HeldOpen{door, nowMicros(), text, weapon});
+    }
+}
+
+void ScenarioRunner::heldOpenSeen(bool ended) {
+    for (std::size_t i = 0; i < heldOpen_.size();) {
+        const HeldOpen& h = heldOpen_[i];
+        const int value = readDoor(h.door);
+        const bool due = nowMicros() >= h.micros + kHeldOpenMicros;
+        if (value != Orvane_DoorClosed && !due && !ended) {
+            ++i;
+            continue;
+        }
+        if (value == Orvane_DoorOpen && due)
+            recorder_.laneNote(h.micros, h.door, "held open: " + h.weapon,
+                               h.key + " starts to close " + Orvane_DoorTable[h.door].Called + ", and the plug-in opens it "
+                               "again at its next look at the weapons while " + h.weapon.substr(0, h.weapon.find(' ')) +
+                               " are armed");
+        heldOpen_.erase(heldOpen_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
 }
 
 void ScenarioRunner::holdKey(unsigned char key, int flags) {

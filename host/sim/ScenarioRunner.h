@@ -158,6 +158,17 @@ private:
         std::vector<std::pair<std::string, long>> fired;  // each hotkey's description and how often a repeat fired it
     };
     HeldKey heldKey_;
+    // A key pressed on a door whose armed weapon holds it open: if the door
+    // is open again this long after, its lane says why (heldOpenSeen).
+    struct HeldOpen {
+        int door = 0;
+        long long micros = 0;
+        std::string key;     // the combination pressed
+        std::string weapon;  // "rockets armed"
+    };
+    static constexpr long long kHeldOpenMicros = 300000;
+    std::vector<HeldOpen> heldOpen_;
+    void heldOpenSeen(bool ended);
     struct Travel {
         double start = -1.0;  // when the door left an end; < 0: not travelling
         int from = 0;
