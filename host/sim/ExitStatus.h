@@ -1,6 +1,6 @@
-// orvane-sim's exit statuses: one row a status, from which --help, the
-// documentation's table (--exit-status-reference) and the code that exits
-// take them.
+// orvane-sim's exit statuses: one table, from which --help's lines, the
+// documentation's table (--exit-status-reference) and every return of the
+// program come.
 #ifndef ORVANE_SIM_EXITSTATUS_H
 #define ORVANE_SIM_EXITSTATUS_H
 
@@ -8,18 +8,16 @@
 
 namespace orvane_sim {
 
-enum ExitStatus {
-    kExitPassed = 0,  // every expectation met, no fault
+enum ExitStatus : int {
+    kExitMet = 0,     // every expectation met, no fault
     kExitFailed = 1,  // an expectation failed, or a fault
-    kExitNotRun = 2,  // the scenario could not be read or run, or the command line was wrong
+    kExitNotRun = 2,  // the scenario, an option, an output file or a plug-in stopped the run
 };
 
 struct ExitStatusRow {
     ExitStatus status;
-    const char* brief;    // --help's words
-    const char* meaning;  // the documentation's
+    const char* meaning;
 };
-
 extern const ExitStatusRow kExitStatuses[];
 extern const int kExitStatusCount;
 

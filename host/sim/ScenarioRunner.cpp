@@ -142,7 +142,7 @@ int ScenarioRunner::run(const std::vector<Command>& commands) {
         else if (!fault.expected) ++counts.unexpected;
     }
     say(resultText(counts));
-    return (counts.failed == 0 && counts.unexpected == 0) ? kExitPassed : kExitFailed;
+    return (counts.failed == 0 && counts.unexpected == 0) ? kExitMet : kExitFailed;
 }
 
 void ScenarioRunner::emit(const std::string& line) {

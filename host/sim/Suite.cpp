@@ -134,7 +134,7 @@ std::string counted(long long n, const char* one, const char* many) {
 // The one line a scenario gets, after its name: what passed, or what failed first.
 std::string summary(const Scenario& s, const Result& r) {
     if (r.signal != 0) return "orvane-sim was ended by signal " + formatInteger(r.signal);
-    if (r.status == kExitPassed && r.counted)
+    if (r.status == kExitMet && r.counted)
         return counted(r.counts.met, "expectation", "expectations") + " met" +
                (r.counts.warnings == 0 ? std::string() : ", " + counted(r.counts.warnings, "warning", "warnings")) +
                (r.counts.setupWarnings == 0
@@ -154,7 +154,7 @@ std::string summary(const Scenario& s, const Result& r) {
     return "orvane-sim exited with status " + formatInteger(r.status);
 }
 
-bool passed(const Result& r) { return r.signal == 0 && r.status == kExitPassed; }
+bool passed(const Result& r) { return r.signal == 0 && r.status == kExitMet; }
 bool failed(const Result& r) { return r.signal == 0 && r.status == kExitFailed && r.counted; }
 
 JUnitCase junitCase(const Scenario& s, const Result& r) {
@@ -254,7 +254,7 @@ int runSuite(const SuiteOptions& options, std::FILE* out) {
     Processes processes;
     std::vector<std::size_t> scenarioOf;  // by the number of its process
     std::size_t next = 0, printed = 0;
-    int status = kExitPassed;
+    int status = kExitMet;
     while (printed < scenarios.size()) {
         while (next < scenarios.size() && processes.running() < jobs) {
             std::vector<std::string> arguments = options.passOn;
