@@ -10,6 +10,7 @@
 #include <string>
 
 #include "BenchSetup.h"
+#include "FastestReporter.h"
 
 using namespace orvane_bench;
 using orvane_host::CurrentHost;
@@ -159,45 +160,23 @@ void Start(benchmark::State& state) {
 
 // ---- Ratios
 
-// The fastest of a benchmark's repetitions: on a machine shared with other
-// work, interference only ever adds time.
-double Fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
-
-// Seconds per unit of each benchmark, by name (a frame for the real
-// minutes): the fastest repetition when the run has repetitions, otherwise
-// the run itself.
-class RatioReporter : public benchmark::ConsoleReporter {
+// Seconds per unit of each benchmark, by name (a frame for the real minutes).
+class RatioReporter : public FastestReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            const bool fastest = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
-            if (run.run_type == Run::RT_Aggregate && !fastest) continue;
-            const std::string& name = run.run_name.function_name;
-            if (fastest || !fromRepetitions_.count(name)) {
-                double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-                if (name.compare(0, 5, "real/") == 0) seconds /= kRealFrames;
-                seconds_[name] = seconds;
-            }
-            if (fastest) fromRepetitions_[name] = true;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
     void PrintRatios() const {
         std::printf("\nRatios (real time per run%s; the targets are judged on instruction counts, "
                     "./scripts/bench-callgrind):\n",
-                    fromRepetitions_.empty() ? "" : ", fastest repetition");
+                    FromRepetitions() ? ", fastest repetition" : "");
         for (const Pair& pair : Pairs()) Ratio(pair);
         Single("dataref read, accessor", "dataref/accessor", "dataref/direct");
         Single("XPLMGetDatai, our dataref", "dataref/host_plugin", "dataref/direct");
         Single("XPLMGetDatai, sim's dataref", "dataref/host_sim", "dataref/direct");
-        if (Has("XPluginStart")) std::printf("%-32s %12s\n", "XPluginStart", Time(seconds_.at("XPluginStart")).c_str());
+        if (Has("XPluginStart")) std::printf("%-32s %12s\n", "XPluginStart", Time(Seconds("XPluginStart")).c_str());
         std::printf("%-32s measured by orvane_sim_bench (scripts/bench runs it next)\n", "orvane-sim hour at 60 fps");
     }
 
 private:
-    bool Has(const std::string& name) const { return seconds_.count(name) != 0; }
+    double Per(const std::string& name) const override { return name.compare(0, 5, "real/") == 0 ? static_cast<double>(kRealFrames) : 1.0; }
 
     static std::string Time(double seconds) {
         char text[32];
@@ -213,7 +192,7 @@ private:
 
     void Ratio(const Pair& pair) const {
         if (!Has(pair.name) || !Has(pair.reference)) return;
-        const double a = seconds_.at(pair.name), b = seconds_.at(pair.reference);
+        const double a = Seconds(pair.name), b = Seconds(pair.reference);
         std::printf("%-32s %12s vs %-12s %12s = %6.2f x", pair.what.c_str(), Time(a).c_str(),
                     pair.referenceWhat.c_str(), Time(b).c_str(), a / b);
         if (pair.target > 0) std::printf("  (target <= %.1f x: %s)", pair.target, a / b <= pair.target ? "met" : "missed");
@@ -223,9 +202,6 @@ private:
     void Single(const char* what, const char* name, const char* reference) const {
         Ratio(Pair{what, name, reference, "direct int", 0});
     }
-
-    std::map<std::string, double> seconds_;
-    std::map<std::string, bool> fromRepetitions_;
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "FastestReporter.h"
 #include "Sim.h"
 
 namespace {
@@ -42,35 +43,17 @@ void SimHour(benchmark::State& state) {
     state.counters["x_real_time"] = benchmark::Counter(hours * kHour, benchmark::Counter::kIsRate);
 }
 
-double Fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
-
-// Keeps the fastest run (or the only one) and prints it against the target.
-class HourReporter : public benchmark::ConsoleReporter {
+// Prints the fastest run (or the only one) against the target.
+class HourReporter : public orvane_bench::FastestReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            const bool fastest = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
-            if (run.run_type == Run::RT_Aggregate && !fastest) continue;
-            if (!fastest && seen_) continue;
-            seconds_ = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            seen_ = seen_ || fastest;
-            have_ = true;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
     void PrintTarget() const {
-        if (!have_) return;
+        if (!Has(kName)) return;
+        const double seconds = Seconds(kName);
         std::printf("\n%-32s %8.1f ms wall = %8.0f x real time, %.3g frames/s  (target >= 100000 x: %s)\n",
-                    "orvane-sim hour at 60 fps", seconds_ * 1e3, kHour / seconds_, kFrames / seconds_,
-                    seconds_ <= kTargetSeconds ? "met" : "missed");
+                    "orvane-sim hour at 60 fps", seconds * 1e3, kHour / seconds, kFrames / seconds,
+                    seconds <= kTargetSeconds ? "met" : "missed");
     }
-
-private:
-    bool seen_ = false;
-    bool have_ = false;
-    double seconds_ = 0;
+    static constexpr const char* kName = "orvane-sim/hour_60fps";
 };
 
 }  // namespace
@@ -78,10 +61,10 @@ private:
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RegisterBenchmark("orvane-sim/hour_60fps", SimHour)
+    benchmark::RegisterBenchmark(HourReporter::kName, SimHour)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
-        ->ComputeStatistics("min", Fastest);
+        ->ComputeStatistics("min", orvane_bench::Fastest);
     HourReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintTarget();

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -80,16 +79,6 @@ void FreshHost(orvane_host::Host& host) {
     // Installed as X-Plane has it: the setup file is found beside the .xpl.
     host.plugin.attach(LinkedPluginEntryPoints(), SimFolder() + "Resources/plugins/Orvane/lin_x64/Orvane.xpl");
     for (void*& handle : gDoorHandles) handle = nullptr;
-}
-
-void Fail(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    fprintf(stderr, "==orvane-fuzz== invariant broken: ");
-    vfprintf(stderr, format, args);
-    fprintf(stderr, "\n");
-    va_end(args);
-    abort();
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "FuzzFail.h"
 #include "Host.h"
 #include "LinkedPlugin.h"
 #include "Orvane_Plugin.h"
@@ -27,9 +28,6 @@ void WriteSetupFile(const void* data, std::size_t size);
 // Resets the plug-in and the host, attaches the plug-in's entry points and
 // makes the host current.
 void FreshHost(orvane_host::Host& host);
-
-// Reports a broken invariant and aborts, which libFuzzer records as a crash.
-[[noreturn]] void Fail(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // The invariants of the doors at any moment: every step value 0..99, a door
 // at rest exactly at 0 or 99, every flag within its values, the datarefs

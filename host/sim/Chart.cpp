@@ -9,6 +9,7 @@
 #include "DoorMotion.h"
 #include "Doors.h"
 #include "Format.h"
+#include "XmlText.h"
 
 namespace orvane_sim {
 
@@ -16,6 +17,8 @@ using orvane_host::formatDecimal;
 using orvane_host::formatSeconds;
 
 namespace {
+
+using orvane_obj::xmlText;
 
 // One colour a lane, repeated if there are more doors than colours.
 const char* const kDoorColours[] = {"#1f77b4", "#ff7f0e", "#2ca02c", "#d62728", "#9467bd", "#8c564b", "#e377c2"};
@@ -49,27 +52,13 @@ constexpr long long kDenseRow = 60;
 
 std::string num(double v) { return formatDecimal(v, 1); }
 
-std::string escape(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 std::string line(double x1, double y1, double x2, double y2, const std::string& attributes) {
     return "<line x1=\"" + num(x1) + "\" y1=\"" + num(y1) + "\" x2=\"" + num(x2) + "\" y2=\"" + num(y2) + "\" " +
            attributes + "/>\n";
 }
 
 std::string text(double x, double y, const std::string& attributes, const std::string& content) {
-    return "<text x=\"" + num(x) + "\" y=\"" + num(y) + "\" " + attributes + ">" + escape(content) + "</text>\n";
+    return "<text x=\"" + num(x) + "\" y=\"" + num(y) + "\" " + attributes + ">" + xmlText(content) + "</text>\n";
 }
 
 // A tick step of 1, 2 or 5 times a power of ten that gives about `count` ticks.
@@ -156,7 +145,7 @@ std::string laneNotes(const std::vector<LaneNote>& notes, double top, Px px) {
         const std::string words = note.text + (note.count > 1 ? " \xC3\x97" + formatDecimal(static_cast<double>(note.count), 0) : "");
         std::string title = formatSeconds(static_cast<double>(note.micros) / 1e6) + " s: " + note.detail;
         if (note.more > 0) title += "; and " + formatDecimal(static_cast<double>(note.more), 0) + " more notes after it";
-        svg += "<g class=\"note\"><title>" + escape(title) + "</title>\n";
+        svg += "<g class=\"note\"><title>" + xmlText(title) + "</title>\n";
         svg += "<path d=\"M" + num(x - 4) + "," + num(top) + " L" + num(x + 4) + "," + num(top) + " L" + num(x) + "," +
                num(top + 6) + " Z\" fill=\"#b03a2e\"/>\n";
         const double width = kNoteCharWidth * static_cast<double>(words.size());
@@ -331,7 +320,7 @@ std::string renderDoorChart(const ChartData& data) {
             const double bottom = rowBottom[k];
             const std::string colour = kKinds[k].colour;
             svg += "<g class=\"event\" data-kind=\"" + std::string(kKinds[k].name) + "\"><title>" +
-                   escape(formatSeconds(static_cast<double>(m.micros) / 1e6) + " s: " + markTitle(m)) + "</title>\n";
+                   xmlText(formatSeconds(static_cast<double>(m.micros) / 1e6) + " s: " + markTitle(m)) + "</title>\n";
             svg += line(x, bottom - kMarkHeight, x, bottom, "stroke=\"" + colour + "\" stroke-width=\"2\"");
             if (guides)
                 svg += line(x, stripBottom, x, lanesBottom,

@@ -47,7 +47,7 @@ const CliOption kOptions[] = {
      "holds in another folder: that is the plug-in installed twice, of which X-Plane runs one)"},
     {"--aircraft", "NAME",
      "the user's aircraft, Aircraft/NAME/NAME.acf: its plug-ins in Aircraft/NAME/plugins/ are loaded after the global "
-     "ones, and --plugin files are installed there"},
+     "ones, and --plugin files are installed there; with --sim-folder, the objects its .acf attaches are read"},
     {"--plugin-layout", "x64|64|flat", "<platform>_x64/FOLDER.xpl (the default), 64/<platform>.xpl or <platform>.xpl"},
     {"--platform", "lin|win|mac",
      "the X-Plane whose plug-ins are found and installed, the <platform> of the layouts: this program's own (lin; "
@@ -58,6 +58,13 @@ const CliOption kOptions[] = {
     {"--timeline", "", "print each door's movements as they happen"},
     {"--trace", "FILE.csv", "the time and every door dataref whenever one changes, written as the run goes"},
     {"--plot", "FILE.svg", "a chart of the doors over time: a lane a door, with the events that moved them"},
+    {"--obj", "FILE.obj",
+     "an OBJ8 object to read beside the aircraft's, at its origin; given again, one more. The transcript lists each "
+     "animation mistake in it with its line"},
+    {"--pictures", "DIR",
+     "draw the doors the objects animate: DIR/<door>.svg, a sheet a door (three views at closed, half-way and open, or "
+     "at the scenario's picture lines), and DIR/doors.html, a viewer that plays the run. The aircraft's own objects are "
+     "drawn without it too, in orvane-doors/ of the current folder"},
     {"--sim-folder", "DIR",
      "use DIR as the simulator folder (default: a temporary one, removed after), and load every plug-in installed in "
      "it as X-Plane finds them: Resources/plugins/*, then the aircraft's"},
@@ -210,6 +217,10 @@ ORVANE_SIM_API int orvane_sim_main(int argc, char** argv) {
                 options.tracePath = value;
             } else if (arg == "--plot") {
                 options.plotPath = value;
+            } else if (arg == "--obj") {
+                options.objPaths.push_back(value);
+            } else if (arg == "--pictures") {
+                options.picturesFolder = value;
             } else if (arg == "--sim-folder") {
                 options.simFolder = value;
             } else if (arg == "--check") {

@@ -15,7 +15,9 @@ const char kOfSeveral[] =
 
 const ExitStatusRow kExitStatuses[] = {
     {kExitMet, "every expectation was met and no fault was seen (a warning is no fault)"},
-    {kExitFailed, "an expectation failed, or a fault was seen"},
+    {kExitFailed,
+     "an expectation failed, or a fault was seen, or a problem in the aircraft's objects (see \"The aircraft's "
+     "objects\")"},
     {kExitNotRun,
      "the scenario could not be read or run: a mistake in it, an option that was wrong, a file it reads that is no "
      "regular file or too large, an output file that cannot be written (said before the run starts), a plug-in "

@@ -35,7 +35,7 @@ bool isRegularFile(const std::string& path, std::string* why) {
     return true;
 }
 
-bool readUserFile(const std::string& path, std::string* bytes, std::string* why, std::size_t limit) {
+bool readUserFile(const std::string& path, std::string* bytes, std::string* why, std::size_t limit, const char* kind) {
     if (!isRegularFile(path, why)) return false;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
@@ -56,7 +56,7 @@ bool readUserFile(const std::string& path, std::string* bytes, std::string* why,
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
     if (tooLarge) {
-        *why = "is larger than " + describeSize(static_cast<double>(limit)) + ", more than any scenario or setup file needs";
+        *why = "is larger than " + describeSize(static_cast<double>(limit)) + ", more than any " + kind + " needs";
         return false;
     }
     if (failed) {

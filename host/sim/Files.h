@@ -19,9 +19,10 @@ constexpr std::size_t kMaxInputFileBytes = 16u << 20;
 bool isRegularFile(const std::string& path, std::string* why);
 
 // false with `why` saying what the path is instead (as isRegularFile, or
-// "is larger than 16 MiB", "cannot be read: ...").
+// "is larger than 16 MiB, more than any scenario or setup file needs",
+// `kind` naming the files the limit is for; "cannot be read: ...").
 bool readUserFile(const std::string& path, std::string* bytes, std::string* why,
-                  std::size_t limit = kMaxInputFileBytes);
+                  std::size_t limit = kMaxInputFileBytes, const char* kind = "scenario or setup file");
 
 // "16 MiB", "3.5 KiB", "12 bytes".
 std::string describeSize(double bytes);

@@ -25,7 +25,14 @@ namespace orvane_sim {
 
 ScenarioRunner::ScenarioRunner(const Options& options, std::FILE* out, const std::string* iniFromCommandLine,
                                const std::string& setupFileName)
-    : session_(options), out_(out), setupFileName_(setupFileName) {
+    : session_(options),
+      out_(out),
+      setupFileName_(setupFileName),
+      preview_([this](const std::string& text) { say(text); },
+               [this](const std::string& name) {
+                   const orvane_host::DataRefRead read = host().datarefs.readInt(name);
+                   return read.ok() ? static_cast<double>(read.value) : 0.0;
+               }) {
     if (iniFromCommandLine) {
         iniBytes_ = *iniFromCommandLine;
         iniFromCommandLine_ = true;
@@ -85,6 +92,11 @@ int ScenarioRunner::run(const std::vector<Command>& commands) {
         fatal(error);
         return kExitNotRun;
     }
+    if (!startPreview(&error)) {
+        fatal(error);
+        return 2;
+    }
+    watchDoors_ = watchDoors_ || preview_.active();
     if (!recorder_.open(options().tracePath, options().plotPath, &error)) {
         fatal(error);
         return kExitNotRun;
@@ -133,16 +145,18 @@ int ScenarioRunner::run(const std::vector<Command>& commands) {
     flushLog();
     sample();
     finishCharts();
+    preview_.finish(nowMicros());
     RunCounts counts;
     counts.met = passed_;
     counts.failed = failed_;
     counts.setupWarnings = setupWarnings_;
+    counts.objectProblems = preview_.active() ? preview_.problems() : -1;
     for (const Fault& fault : faults_) {
         if (fault.warning) ++counts.warnings;
         else if (!fault.expected) ++counts.unexpected;
     }
     say(resultText(counts));
-    return (counts.failed == 0 && counts.unexpected == 0) ? kExitMet : kExitFailed;
+    return (counts.failed == 0 && counts.unexpected == 0 && counts.objectProblems <= 0) ? kExitMet : kExitFailed;
 }
 
 void ScenarioRunner::emit(const std::string& line) {
@@ -298,6 +312,7 @@ void ScenarioRunner::sample() {
             trackTravel(i, last, value);
             last = value;
             recorder_.doorValue(nowMicros(), i, value);
+            preview_.doorValue(nowMicros(), i, value);
         }
     }
 }

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "Preview.h"
 #include "Recorder.h"
 #include "Scenario.h"
 #include "Session.h"
@@ -70,6 +71,8 @@ public:
     // Handler calls of the continue phase so far: X-Plane repeats a held command every frame.
     long continueCalls() const { return continueCalls_; }
     Recorder& recorder() { return recorder_; }
+    // The aircraft's objects and the door pictures (RunnerObjects.cpp).
+    orvane_obj::Preview& preview() { return preview_; }
     long long nowMicros();
     // One key event: the descriptions of the hotkeys it fired are added to
     // `fired` while echoing or charting; returns them as "none", "ramp
@@ -118,6 +121,9 @@ private:
     std::string simFolderSetupFileName() const;
     // A setup file as unclean as the scenario or the command line forbids: a failure.
     void notClean(const std::string& why);
+    // The objects to read: the .acf's, then --obj's. false with `error`
+    // when the pictures cannot be written.
+    bool startPreview(std::string* error);
 
     Session session_;
     std::FILE* out_;
@@ -146,6 +152,7 @@ private:
     std::vector<int> doors_;
     std::vector<int> direction_;
     Recorder recorder_;
+    orvane_obj::Preview preview_;
     std::vector<float> transitTimes_;  // by door, as the plug-in holds them
     bool inCycle_ = false;
     long continueCalls_ = 0;  // sampling after a flight-loop cycle, where doors take their steps

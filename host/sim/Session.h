@@ -28,6 +28,8 @@ namespace orvane_sim {
 
 // X-Plane calls flight loops once a frame; 60 fps is a common rate.
 constexpr double kDefaultFps = 60.0;
+// Where the pictures of the aircraft's objects go without --pictures.
+constexpr const char* kDefaultPicturesFolder = "orvane-doors";
 
 struct Options {
     std::string pluginPath;  // the .xpl to load (and install as `install` says)
@@ -46,6 +48,9 @@ struct Options {
     bool replaceIni = false; // an author's Orvane.ini in simFolder may be replaced (saved as Orvane.ini.bak)
     bool strict = false;     // every plug-in is held as a plug-in under test (PluginRole)
     bool cleanSetupFile = false;  // a warning of orvane-check's about a setup file the plug-in reads fails the run
+    std::vector<std::string> objPaths;  // objects read beside the aircraft's, each at the origin
+    std::string picturesFolder;         // a sheet a door and the viewer; empty: kDefaultPicturesFolder for the
+                                        // aircraft's own objects, none for --obj's alone
     Install install;         // where in the simulator folder the plug-in is installed
 };
 

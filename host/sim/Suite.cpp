@@ -148,6 +148,8 @@ std::string summary(const Scenario& s, const Result& r) {
         if (r.counts.unexpected > 0)
             out += (out.empty() ? "" : "; ") + counted(r.counts.unexpected, "unexpected fault", "unexpected faults") +
                    (r.faultLines == 1 && r.counts.unexpected == 1 ? ": " + r.firstFault : std::string());
+        if (r.counts.objectProblems > 0)
+            out += (out.empty() ? "" : "; ") + counted(r.counts.objectProblems, "problem", "problems") + " in the objects";
         if (!out.empty()) return out;
     }
     if (!r.errors.empty()) return firstError(r.errors, s.path);

@@ -44,6 +44,8 @@ std::string resultText(const RunCounts& c) {
     return kResult + counted(c.met, "expectation", "expectations") + " met, " + formatInteger(c.failed) +
            " failed, " + counted(c.unexpected, "unexpected fault", "unexpected faults") +
            (c.warnings == 0 ? std::string() : ", " + counted(c.warnings, "warning", "warnings")) +
+           (c.objectProblems < 0 ? std::string()
+                                 : ", " + counted(c.objectProblems, "problem", "problems") + " in the objects") +
            (c.setupWarnings == 0 ? std::string()
                                  : ", " + counted(c.setupWarnings, "setup-file warning", "setup-file warnings"));
 }
@@ -57,6 +59,7 @@ bool readResultLine(const std::string& line, RunCounts* counts) {
         return false;
     numberBefore(text, " warning", &c.warnings);
     numberBefore(text, " setup-file warning", &c.setupWarnings);
+    if (text.find(" in the objects") != std::string::npos) numberBefore(text, " problem", &c.objectProblems);
     *counts = c;
     return true;
 }

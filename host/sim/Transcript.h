@@ -14,10 +14,11 @@ struct RunCounts {
     long long unexpected = 0;  // faults no expectation named
     long long warnings = 0;    // misuse X-Plane tolerates of a plug-in found in the simulator folder
     long long setupWarnings = 0;  // orvane-check's warnings of the setup files the plug-in read
+    long long objectProblems = -1;  // problems in the aircraft's objects; < 0: no objects read
 };
 
 // "result: 3 expectations met, 0 failed, 0 unexpected faults[, 2 warnings][,
-// 1 setup-file warning]".
+// 0 problems in the objects][, 1 setup-file warning]".
 std::string resultText(const RunCounts& counts);
 // The counts from a transcript line "[4.500] result: ...": false for any other line.
 bool readResultLine(const std::string& line, RunCounts* counts);

@@ -67,6 +67,7 @@ const Verb* const kVerbs[] = {
     &kShowVerb,
     &kLocaleVerb,
     &kTimelineVerb,
+    &kPictureVerb,
     &kRepeatVerb,
     &kEndVerb,
 };

@@ -1,6 +1,6 @@
-// orvane-sim's --trace and --plot, through the program: what it writes for
-// a scenario run against the real lin.xpl, and how it refuses a file it
-// cannot write.
+// orvane-sim's --trace, --plot and --pictures, through the program: what it
+// writes for a scenario run against the real lin.xpl, as a browser would
+// show it, and how it refuses a file it cannot write.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
@@ -564,5 +564,223 @@ TEST_F(SimOutputTest, AnHoursChartKeepsToItsWidthAndShowsEveryDoorsTravel) {
         int inked = 0, columns = 0;
         for (int x = lane.left + 4; x <= lane.right - 4; ++x, ++columns) inked += columnInked(picture, lane, x) ? 1 : 0;
         EXPECT_GE(inked * 100, columns * 98) << inked << " of " << columns;
+    }
+}
+
+// ---------------------------------------------------------------- The door sheets
+
+namespace {
+
+// Where a view's cell of a sheet maps the aircraft: its data-frame, "left
+// top width height scale centre-x centre-y".
+struct Cell {
+    double left = 0, top = 0, width = 0, height = 0, scale = 0, cx = 0, cy = 0;
+    // The page's pixel of an aircraft point seen in the view (x, y on the view's axes).
+    std::pair<int, int> pixel(double vx, double vy) const {
+        return {static_cast<int>(std::lround(left + width / 2 + scale * (vx - cx))),
+                static_cast<int>(std::lround(top + height / 2 - scale * (vy - cy)))};
+    }
+};
+
+Cell cellOf(const std::string& svg, const char* view, int moment) {
+    const std::string key = std::string("data-view=\"") + view + "\" data-moment=\"" + std::to_string(moment) +
+                            "\" data-frame=\"";
+    const std::size_t at = svg.find(key);
+    Cell c;
+    if (at == std::string::npos) return c;
+    std::istringstream in(svg.substr(at + key.size(), svg.find('"', at + key.size()) - at - key.size()));
+    in >> c.left >> c.top >> c.width >> c.height >> c.scale >> c.cx >> c.cy;
+    return c;
+}
+
+// The moving part's blue, also where it blends into the background at an edge.
+bool doorBlue(const unsigned char* p) { return p[2] > 140 && p[2] - p[0] > 70; }
+
+// Whether the moving part covers the pixel, or (near) one within `reach` of it.
+bool blueAt(const Picture& p, std::pair<int, int> at, int reach = 0) {
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const int x = at.first + dx, y = at.second + dy;
+            if (x >= 0 && y >= 0 && x < p.width && y < p.height && doorBlue(p.pixel(x, y))) return true;
+        }
+    return false;
+}
+
+// The ramp and door 1 opened, README's ramp and the sliding door drawn.
+const char kOpenAndClose[] =
+    "ini <<END\n[CONFIG]\nRAMPDOORTRANSITTIME = 0.01\nRAMPDOORHOTKEY = R\nDOOR1TRANSITTIME = 0.01\nDOOR1HOTKEY = F1\nEND\n"
+    "start\nenable\npress R\npress F1\nrun 1.2s\nstop\n";
+const std::string kBoth = std::string("--obj ") + ORVANE_RAMP_OBJ + " --obj " + ORVANE_OBJ_FIXTURES + "/sliding.obj";
+
+}  // namespace
+
+// README's ramp plate, 2.4 m wide, 3 m long and 0.1 m thick, hinged as its
+// guide writes it, in `across` x `along` quads a side: a ramp of more
+// triangles than a sheet's cell draws apart.
+std::string fineRamp(int across, int along) {
+    std::string vt, idx, out = "I\n800\nOBJ\n\n";
+    int vertices = 0, indices = 0;
+    const double rise = 25 * std::acos(-1.0) / 180;
+    for (int side = 0; side < 2; ++side)
+        for (int l = 0; l <= along; ++l)
+            for (int k = 0; k <= across; ++k) {
+                const double s = 3.0 * l / along;
+                vt += "VT " + std::to_string(-1.2 + 2.4 * k / across) + " " +
+                      std::to_string(1.2 + s * std::sin(rise) - side * 0.1 * std::cos(rise)) + " " +
+                      std::to_string(7.5 + s * std::cos(rise) + side * 0.1 * std::sin(rise)) + " 0 1 0 0 0\n";
+                ++vertices;
+            }
+    for (int side = 0; side < 2; ++side)
+        for (int l = 0; l < along; ++l)
+            for (int k = 0; k < across; ++k) {
+                const int a = side * (along + 1) * (across + 1) + l * (across + 1) + k, b = a + 1, c = a + across + 1, d = c + 1;
+                for (int i : {a, b, c, b, d, c}) idx += "IDX " + std::to_string(i) + "\n";
+                indices += 6;
+            }
+    return out + "POINT_COUNTS " + std::to_string(vertices) + " 0 0 " + std::to_string(indices) + "\n" + vt + idx +
+           "ANIM_begin\n"
+           "ANIM_trans   0 1.2 7.5      0 1.2 7.5     0 0   none\n"
+           "ANIM_rotate  1 0 0   0 40   0 99   kestrine/doors/ramp_door_transit\n"
+           "ANIM_trans   0 -1.2 -7.5    0 -1.2 -7.5   0 0   none\n"
+           "TRIS 0 " + std::to_string(indices) + "\nANIM_end\n";
+}
+
+// README's ramp, as rsvg-convert renders its sheet: closed, half-way (50,
+// 20.2 degrees) and open (99, 40 degrees) its pixels are where the fixture's
+// geometry puts them, turned about the hinge 1.2 m up and 7.5 m aft. The
+// ramp reaches 3 m aft from the hinge, rising 25 degrees when closed. Its
+// 120 triangles are drawn as triangles; the same ramp in 6400 as the
+// pixels they cover, in a sheet still of the cells' size.
+TEST_F(SimOutputTest, TheRampsSheetShowsItClosedHalfWayAndOpenWhereItsGeometryPutsIt) {
+    writeFile(dir / "fine-ramp.obj", fineRamp(80, 20));
+    for (const std::string& ramp : {std::string(ORVANE_RAMP_OBJ), (dir / "fine-ramp.obj").string()}) {
+        SCOPED_TRACE(ramp);
+        const Outcome r = run(kOpenAndClose, "--obj " + ramp + " --obj " + ORVANE_OBJ_FIXTURES + "/sliding.obj --pictures {dir}/pictures");
+        ASSERT_EQ(r.status, 0) << r.err << r.out;
+        const std::string svg = readFile(dir / "pictures/ramp_door.svg");
+        const bool fine = ramp != ORVANE_RAMP_OBJ;
+        EXPECT_EQ(svg.find("class=\"moving covered\"") != std::string::npos, fine);
+        if (fine) {
+            EXPECT_LT(svg.size(), 60000u);
+        }
+        Picture picture;
+        ASSERT_TRUE(render(dir / "pictures/ramp_door.svg", &picture));
+        const double pi = std::acos(-1.0);
+        const double slopes[3] = {25.0, 25.0 - 40.0 * 50 / 99, 25.0 - 40.0};  // degrees above the horizontal
+        for (int m = 0; m < 3; ++m) {
+            SCOPED_TRACE("moment " + std::to_string(m));
+            // Side view (x on the page is -z): the middle of the ramp, 1.5 m from the hinge.
+            const Cell side = cellOf(svg, "side", m);
+            ASSERT_GT(side.scale, 0);
+            const double a = slopes[m] * pi / 180;
+            EXPECT_TRUE(blueAt(picture, side.pixel(-(7.5 + 1.5 * std::cos(a)), 1.2 + 1.5 * std::sin(a)), 2));
+            // and not where it is at another moment
+            for (int other = 0; other < 3; ++other) {
+                if (other == m) continue;
+                const double b = slopes[other] * pi / 180;
+                EXPECT_FALSE(blueAt(picture, side.pixel(-(7.5 + 2.5 * std::cos(b)), 1.2 + 2.5 * std::sin(b)), 1)) << other;
+            }
+            // Front view (x on the page is -x): the ramp spans y from the hinge to
+            // its aft edge, 3 m along its slope.
+            const Cell front = cellOf(svg, "front", m);
+            const double edge = 1.2 + 3 * std::sin(a);
+            const double low = std::min(1.2, edge), high = std::max(1.2, edge);
+            for (const double y : {0.6, 0.9, 1.35, 1.8, 2.3}) {
+                SCOPED_TRACE("y " + std::to_string(y));
+                if (y > low + 0.08 && y < high - 0.08) {
+                    EXPECT_TRUE(blueAt(picture, front.pixel(0.5, y), 2));
+                }
+                if (y < low - 0.08 || y > high + 0.08) {
+                    EXPECT_FALSE(blueAt(picture, front.pixel(0.5, y)));
+                }
+            }
+        }
+        // The closed position stays outlined, and the hinge is drawn.
+        EXPECT_EQ(occurrences(svg, "class=\"closed\""), 9u);
+        EXPECT_EQ(occurrences(svg, "class=\"hinge\""), 9u);
+        EXPECT_EQ(svg.find(std::string("<!-- made by orvane-sim")), 0u);
+    }
+}
+
+// Door 1 slides 1.1 m aft: in the side view its middle is where the
+// fixture puts it at 0, 50 and 99, and nowhere else.
+TEST_F(SimOutputTest, TheSlidingDoorsSheetShowsItMoveAftByItsTravel) {
+    const Outcome r = run(kOpenAndClose, kBoth + " --pictures {dir}/pictures");
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    const std::string svg = readFile(dir / "pictures/door1.svg");
+    Picture picture;
+    ASSERT_TRUE(render(dir / "pictures/door1.svg", &picture));
+    const double travel[3] = {0.0, 1.1 * 50 / 99, 1.1};
+    for (int m = 0; m < 3; ++m) {
+        SCOPED_TRACE("moment " + std::to_string(m));
+        const Cell side = cellOf(svg, "side", m);
+        // The door spans z 2 to 3 closed, y 0.5 to 2.5.
+        for (double z = 1.8; z <= 4.3; z += 0.1) {
+            const double from = 2.0 + travel[m], to = 3.0 + travel[m];
+            if (z > from + 0.05 && z < to - 0.05) {
+                // (within the closed position's outline, which crosses it)
+                EXPECT_TRUE(blueAt(picture, side.pixel(-z, 1.5), 2)) << z;
+            }
+            if (z < from - 0.05 || z > to + 0.05) {
+                EXPECT_FALSE(blueAt(picture, side.pixel(-z, 1.5))) << z;
+            }
+        }
+    }
+}
+
+TEST_F(SimOutputTest, APictureInTheWayThatOrvaneSimDidNotWriteStopsTheRunBeforeItStarts) {
+    fs::create_directories(dir / "pictures");
+    writeFile(dir / "pictures/ramp_door.svg", "<svg>the author's own</svg>\n");
+    const std::string obj = " " + kBoth;
+    Outcome r = run(kOpenAndClose, obj + " --pictures {dir}/pictures");
+    EXPECT_EQ(r.status, 2);
+    const std::string message = (dir / "pictures").string() + "/ramp_door.svg is there already and orvane-sim did not write it: it is left "
+                                "as it is; name another folder for --pictures, or move the file away";
+    EXPECT_EQ(r.err, "orvane-sim: " + message + "\n");
+    EXPECT_NE(r.out.find("[0.000] error: " + message + "\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("start"), std::string::npos);
+    EXPECT_EQ(readFile(dir / "pictures/ramp_door.svg"), "<svg>the author's own</svg>\n");
+    EXPECT_FALSE(fs::exists(dir / "pictures/doors.html"));
+
+    // Its own it replaces.
+    fs::remove(dir / "pictures/ramp_door.svg");
+    r = run(kOpenAndClose, obj + " --pictures {dir}/pictures");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string first = readFile(dir / "pictures/ramp_door.svg");
+    r = run(kOpenAndClose, obj + " --pictures {dir}/pictures");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readFile(dir / "pictures/ramp_door.svg"), first);
+
+    // Pictures without objects are a mistake of the command line.
+    r = run(kOpenAndClose, "--pictures {dir}/none");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("--pictures draws the aircraft's objects, and there are none"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "none"));
+}
+
+// A door's part inside a block keyed on another dataref moves with that
+// dataref as orvane-sim holds it at each picture line: here door 1's
+// panel rides 5 m up once the scenario arms the bombs.
+TEST_F(SimOutputTest, ADoorsSheetAtAPictureReadsTheOtherDatarefsAsTheyAreThen) {
+    std::string object = readFile(std::string(ORVANE_OBJ_FIXTURES) + "/sliding.obj");
+    object = replaceAll(object, "ANIM_begin\nANIM_trans 0 0 0   0 0 1.1",
+                        "ANIM_begin\nANIM_trans 0 0 0   0 5 0   0 1   sim/cockpit/weapons/bombs_armed\n"
+                        "ANIM_trans 0 0 0   0 0 1.1");
+    writeFile(dir / "riding.obj", object);
+    const Outcome r = run("start\nenable\npicture before\nset sim/cockpit/weapons/bombs_armed 1\npicture armed\nstop\n",
+                          "--obj {dir}/riding.obj --pictures {dir}/pictures");
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_NE(r.out.find("sheet " + (dir / "pictures").string() + "/door1.svg: door 1 at 0 and 0"), std::string::npos) << r.out;
+    const std::string svg = readFile(dir / "pictures/door1.svg");
+    EXPECT_NE(svg.find(">before: 0.000 s</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">armed: 0.000 s</text>"), std::string::npos);
+    Picture picture;
+    ASSERT_TRUE(render(dir / "pictures/door1.svg", &picture));
+    // The closed door's middle, z 2.5 and y 1.5; 5 m up once armed.
+    for (int m = 0; m < 2; ++m) {
+        SCOPED_TRACE("moment " + std::to_string(m));
+        const Cell side = cellOf(svg, "side", m);
+        EXPECT_EQ(blueAt(picture, side.pixel(-2.5, 1.5), 2), m == 0);
+        EXPECT_EQ(blueAt(picture, side.pixel(-2.5, 6.5), 2), m == 1);
     }
 }

@@ -21,8 +21,8 @@ ${ORVANE_SCENARIO_WRAPPER:-} $wine "$sim" --plugin "$plugin" --sim-folder "$work
     echo "check-log-agrees: the scenario failed" >&2; cat "$transcript" >&2; exit 1; }
 status=0
 # shellcheck disable=SC2086
-$wine "$checker" "$ini" >"$work/check.out" || status=$?
-[ "$status" -le 1 ] || { echo "check-log-agrees: the check failed ($status)" >&2; exit 1; }
+$wine "$checker" "$ini" >"$work/check.out" 2>"$work/check.err" || status=$?
+[ "$status" -le 1 ] || { echo "check-log-agrees: the check failed ($status)" >&2; cat "$work/check.err" >&2; exit 1; }
 
 # The check shows tabs, backslashes and bytes outside printable ASCII escaped.
 # Where the setup file is comes from where the plug-in is installed, which the
@@ -32,6 +32,9 @@ LC_ALL=C sed -n 's/^\[[0-9.]*\] log: //p' "$transcript" | grep -v '^Orvane - set
         >"$work/plugin.log"
 LC_ALL=C sed -n '/^The plug-in will log:$/,/^Doors:$/s/^  //p' "$work/check.out" >"$work/predicted.log"
 [ -s "$work/plugin.log" ] || { echo "check-log-agrees: the plug-in logged nothing" >&2; exit 1; }
+[ -s "$work/predicted.log" ] || {
+    echo "check-log-agrees: the check (exit status $status) predicted no log lines; it printed:" >&2
+    cat "$work/check.out" "$work/check.err" >&2; exit 1; }
 if ! diff -u "$work/plugin.log" "$work/predicted.log"; then
     echo "check-log-agrees: $(basename "$ini"): the check predicts other log lines than the plug-in writes" >&2
     exit 1

@@ -37,6 +37,7 @@ extern const Verb kPressVerb, kCommandVerb, kSetVerb;                        // 
 extern const Verb kExpectVerb;                                               // ExpectVerb.cpp
 extern const Verb kShowVerb, kTimelineVerb;                                  // ShowVerbs.cpp
 extern const Verb kMenuVerb;                                                 // MenuVerb.cpp
+extern const Verb kPictureVerb;                                              // PictureVerb.cpp
 extern const Verb kRepeatVerb, kEndVerb;                                     // ../Verbs.cpp
 
 }  // namespace orvane_sim

@@ -56,35 +56,10 @@ file(WRITE ${_plugins}/companion/scripts/sounds/ramp.wav "RIFF\n")
 file(WRITE ${_plugins}/OtherOnly/${_other}_x64/OtherOnly.xpl "a plug-in for another platform\n")
 file(COPY_FILE ${LEAKY} ${_global}/${_leaky_folder}/${PLATFORM}.xpl)
 
-get_filename_component(_dir ${OUTPUT} DIRECTORY)
-file(MAKE_DIRECTORY ${_dir})
 get_filename_component(_scenario_dir ${SCENARIO} DIRECTORY)
-separate_arguments(_wrapper UNIX_COMMAND "$ENV{ORVANE_SCENARIO_WRAPPER}")
-separate_arguments(_emulator UNIX_COMMAND "${EMULATOR}")
-if(_emulator)
-    set(_wrapper "")
-endif()
 separate_arguments(_sim_args UNIX_COMMAND "${SIM_ARGS}")
-execute_process(COMMAND ${_wrapper} ${WINE} ${_emulator} ${SIM} ${_platform} ${_sim_args} --sim-folder ${WORK} --aircraft Kestrine
-                        --timeline ${SCENARIO}
-                WORKING_DIRECTORY ${_scenario_dir}
-                OUTPUT_VARIABLE _stdout
-                ERROR_VARIABLE _stderr
-                RESULT_VARIABLE _status)
-set(_text "${_stdout}-- exit status ${_status}\n-- the folder after the run:\n")
-file(GLOB_RECURSE _files LIST_DIRECTORIES false RELATIVE ${WORK} ${WORK}/*)
-list(SORT _files)
-foreach(_file ${_files})
-    string(REPLACE "${PLATFORM}_x64/" "<platform>_x64/" _file "${_file}")
-    string(REPLACE "/${PLATFORM}.xpl" "/<platform>.xpl" _file "${_file}")
-    string(REPLACE "${_other}_x64/" "<other>_x64/" _file "${_file}")
-    string(APPEND _text "${_file}\n")
-endforeach()
-file(WRITE ${OUTPUT} "${_text}")
-file(REMOVE_RECURSE ${WORK})
-include(${_here}/../expected_output.cmake)
+set(OTHER ${_other})
+include(${_here}/../folder_run.cmake)
 # The Mac runs check against the Linux tree's file and never write it.
-if(NOT DEFINED UPDATE)
-    set(UPDATE ON)
-endif()
-orvane_expect_output(${OUTPUT} ${EXPECTED} ${UPDATE} "${_stderr}")
+orvane_play_in_folder(${_scenario_dir} ${_platform} ${_sim_args} --sim-folder ${WORK} --aircraft Kestrine --timeline
+                      ${SCENARIO})
