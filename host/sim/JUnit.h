@@ -20,12 +20,8 @@ struct JUnitCase {
 };
 
 // The document. Text that is not valid UTF-8, and control characters that
-// XML cannot hold, are written out as \xHH.
+// XML cannot hold, are written out as \xHH (orvane_obj::xmlText).
 std::string junitXml(const std::string& suite, const std::vector<JUnitCase>& cases, double seconds);
-
-// Text for XML: valid UTF-8 with &, <, >, " and ' escaped, every byte
-// XML 1.0 cannot hold as \xHH.
-std::string xmlText(const std::string& text);
 
 }  // namespace orvane_sim
 
