@@ -56,6 +56,8 @@ std::string thisProgram() {
     return n == 0 || n >= sizeof path ? std::string() : std::string(path, n);
 }
 
+unsigned long thisProcessId() { return GetCurrentProcessId(); }
+
 int Processes::mostAtOnce() { return MAXIMUM_WAIT_OBJECTS; }
 
 int Processes::start(const std::string& program, const std::vector<std::string>& arguments, const std::string& out,
@@ -131,6 +133,8 @@ std::string thisProgram() {
     const ssize_t n = readlink("/proc/self/exe", path, sizeof path);
     return n <= 0 || static_cast<std::size_t>(n) >= sizeof path ? std::string() : std::string(path, static_cast<std::size_t>(n));
 }
+
+unsigned long thisProcessId() { return static_cast<unsigned long>(getpid()); }
 
 // Any number: a process is waited for by its id.
 int Processes::mostAtOnce() { return 1 << 16; }

@@ -12,6 +12,8 @@ namespace orvane_sim {
 
 // This program's own file, to start again; empty when it cannot be found.
 std::string thisProgram();
+// This process's id, for the names of its temporary folders.
+unsigned long thisProcessId();
 
 class Processes {
 public:

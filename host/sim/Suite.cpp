@@ -17,12 +17,6 @@
 #include "Processes.h"
 #include "Transcript.h"
 
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
-
 namespace orvane_sim {
 
 namespace fs = std::filesystem;
@@ -87,13 +81,6 @@ std::vector<Scenario> scenariosIn(const std::string& folder) {
     return out;
 }
 
-unsigned long processId() {
-#if defined(_WIN32)
-    return GetCurrentProcessId();
-#else
-    return static_cast<unsigned long>(getpid());
-#endif
-}
 
 // What one scenario's files say: its counts, its first failed expectation,
 // its transcript's tail, read line by line.
@@ -240,7 +227,7 @@ int runSuite(const SuiteOptions& options, std::FILE* out) {
         return kExitNotRun;
     }
     std::error_code ec;
-    const fs::path work = fs::temp_directory_path(ec) / ("orvane-sim-" + formatInteger(static_cast<long long>(processId())) + "-scenarios");
+    const fs::path work = fs::temp_directory_path(ec) / ("orvane-sim-" + formatInteger(static_cast<long long>(thisProcessId())) + "-scenarios");
     if (ec || !fs::create_directory(work, ec)) {
         std::fprintf(stderr, "orvane-sim: cannot make a folder for the scenarios' transcripts: %s\n", work.string().c_str());
         return kExitNotRun;

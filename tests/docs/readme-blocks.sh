@@ -1,6 +1,7 @@
 # shellcheck shell=bash
 # README's marked blocks, each written to a file of its own, with every
-# mistake of marking at once (tests/README.md, "README's commands"):
+# mistake of marking at once (tests/README.md, "README's commands"), and
+# their outputs against the expected ones.
 #
 #   readme_blocks README.md FOLDER
 #
@@ -50,4 +51,24 @@ readme_blocks() {
             if (marking != "") complain("a README test marking stands above nothing")
             exit bad
         }' "$1"
+}
+
+# A block's output against its expected file tests/docs/readme/NAME.out (in
+# EXPECTED_DIR), which ORVANE_UPDATE_SCENARIOS=1 writes instead; 1, after
+# saying why, when they differ or there is none:
+#
+#   readme_expect NAME OUTPUT EXPECTED_DIR
+readme_expect() {
+    local name=$1 output=$2 expected_dir=$3
+    if [ "${ORVANE_UPDATE_SCENARIOS:-}" = 1 ]; then
+        cp "$output" "$expected_dir/$name.out"
+    elif [ ! -e "$expected_dir/$name.out" ]; then
+        echo "README block '$name': no expected output tests/docs/readme/$name.out; it printed:"
+        cat "$output"
+        return 1
+    elif ! diff -u "$expected_dir/$name.out" "$output"; then
+        echo "README block '$name' does not print what tests/docs/readme/$name.out says (above, the difference)"
+        return 1
+    fi
+    return 0
 }

@@ -97,15 +97,6 @@ for block in "$work/blocks"/*.sh; do
         sed 's/^[0-9a-f]*  //' "$work/template.files" | sort | comm -23 - "$here/after.names" | sed 's/^/   /'
     } | sed -e "s|$here/root|@ROOT@|g" -e "s|$here/home|@HOME@|g" -e "s|^   root/|   @ROOT@/|" \
             -e "s|^   home/|   @HOME@/|" >"$output"
-    if [ "${ORVANE_UPDATE_SCENARIOS:-}" = 1 ]; then
-        cp "$output" "$expected_dir/$name.out"
-    elif [ ! -e "$expected_dir/$name.out" ]; then
-        echo "README block '$name': no expected output tests/docs/readme/$name.out; it printed:"
-        cat "$output"
-        failed=1
-    elif ! diff -u "$expected_dir/$name.out" "$output"; then
-        echo "README block '$name' does not print what tests/docs/readme/$name.out says (above, the difference)"
-        failed=1
-    fi
+    readme_expect "$name" "$output" "$expected_dir" || failed=1
 done
 exit $failed

@@ -67,16 +67,7 @@ for block in "$work/blocks"/*.bat; do
         sort "$work/template.files" >"$work/$name.before"
         sort "$work/$name.after" | comm -13 "$work/$name.before" - | sed -e 's/^[0-9a-f]*  \.\//   @FOLDER@\\/' -e 's|/|\\|g'
     } >"$output"
-    if [ "${ORVANE_UPDATE_SCENARIOS:-}" = 1 ]; then
-        cp "$output" "$expected_dir/$name.out"
-    elif [ ! -e "$expected_dir/$name.out" ]; then
-        echo "README block '$name': no expected output tests/docs/readme/$name.out; it printed:"
-        cat "$output"
-        failed=1
-    elif ! diff -u "$expected_dir/$name.out" "$output"; then
-        echo "README block '$name' does not print what tests/docs/readme/$name.out says (above, the difference)"
-        failed=1
-    fi
+    readme_expect "$name" "$output" "$expected_dir" || failed=1
 done
 if [ "$ran" -eq 0 ]; then
     echo "README.md has no Windows block (\`\`\`bat) to run"
