@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -76,37 +75,51 @@ std::string withValue(const std::string& line, const std::string& value) {
     return line.substr(0, line.rfind('=') + 1) + " " + value;
 }
 
+bool startsWith(const std::string& text, const std::string& head) { return text.compare(0, head.size(), head) == 0; }
+
+// The word after the last `marker` in `text`, up to a blank, a comma or a
+// '?'; empty when there is no such marker.
+std::string wordAfter(const std::string& text, const std::string& marker) {
+    const std::size_t at = text.rfind(marker);
+    if (at == std::string::npos) return "";
+    const std::size_t begin = at + marker.size();
+    return text.substr(begin, text.find_first_of(" ,?", begin) - begin);
+}
+
 // Applies what a problem's text says to write, to the file's line `n`: the
 // edit an author makes from the words alone. False for a text that names
 // no edit this knows.
 bool applyFix(const std::string& text, std::vector<std::string>& lines, int n) {
     std::string& line = lines[static_cast<std::size_t>(n - 1)];
-    std::smatch m;
-    if (std::regex_search(text, m, std::regex("write (\\S+) here and (\\S+) in (\\S+)$"))) {
-        line = withValue(line, m[1]);
-        lines.insert(lines.begin() + n, m[3].str() + " = " + m[2].str());
+    const std::string key = wordAfter(text, "; write ");
+    if (!key.empty() && text.find(key + " here and ") != std::string::npos) {
+        // "write R here and CONTROL in RAMPDOORHOTKEYMODIFIERS", or "write R
+        // here and the modifiers in FIELD, named SHIFT, ALT or CONTROL".
+        const std::string field = wordAfter(text, " in ");
+        const std::string modifiers = text.find(" here and the modifiers in ") != std::string::npos
+                                          ? wordAfter(text, ", named ")
+                                          : wordAfter(text, " here and ");
+        line = withValue(line, key);
+        lines.insert(lines.begin() + n, field + " = " + modifiers);
         return true;
     }
-    if (std::regex_search(text, m, std::regex("write (\\S+) here and the modifiers in (\\S+), named (\\w+)"))) {
-        line = withValue(line, m[1]);
-        lines.insert(lines.begin() + n, m[2].str() + " = " + m[3].str());
-        return true;
-    }
-    if (std::regex_search(text, m, std::regex("^'([^']*)' .*; did you mean (\\S+)\\?$"))) {
-        const std::size_t at = line.find(m[1].str());
+    const std::string meant = wordAfter(text, "; did you mean ");
+    if (!meant.empty() && startsWith(text, "'")) {
+        const std::string written = text.substr(1, text.find('\'', 1) - 1);
+        const std::size_t at = line.find(written);
         if (at != std::string::npos) {
-            line.replace(at, m[1].length(), m[2]);
+            line.replace(at, written.size(), meant);
             return true;
         }
         // Names run together where the line has them apart: the value as a whole.
         std::string value = valueOf(line);
         value.erase(std::remove(value.begin(), value.end(), ' '), value.end());
-        if (value != m[1].str()) return false;
-        line = withValue(line, m[2]);
+        if (value != written) return false;
+        line = withValue(line, meant);
         return true;
     }
-    if (std::regex_search(text, m, std::regex("^(\\S+) is not one of the \\d+ field names.*; did you mean (\\S+)\\?$"))) {
-        line = m[2].str() + " =" + line.substr(line.rfind('=') + 1);
+    if (!meant.empty() && text.find(" is not one of the ") != std::string::npos) {
+        line = meant + " =" + line.substr(line.rfind('=') + 1);
         return true;
     }
     if (text.find("put a comment on a line of its own") != std::string::npos) {
@@ -120,7 +133,7 @@ bool applyFix(const std::string& text, std::vector<std::string>& lines, int n) {
         lines.insert(lines.begin() + (n - 1), "[CONFIG]");
         return true;
     }
-    if (std::regex_search(text, m, std::regex("^\\[[^\\]]*\\] is not a valid section \\(only \\[CONFIG\\] is\\)"))) {
+    if (startsWith(text, "[") && text.find("] is not a valid section (only [CONFIG] is)") != std::string::npos) {
         // The section line above the setting.
         for (int above = n - 1; above >= 1; --above)
             if (lines[static_cast<std::size_t>(above - 1)].find(']') != std::string::npos) {
@@ -132,18 +145,21 @@ bool applyFix(const std::string& text, std::vector<std::string>& lines, int n) {
     if (text.find("remove the tab") != std::string::npos) {
         // From the section line above, when it is the section's name that holds it.
         int at = n;
-        if (text.find("the section name") == 0)
+        if (startsWith(text, "the section name"))
             while (at > 1 && lines[static_cast<std::size_t>(at - 1)].find(']') == std::string::npos) --at;
         std::string& tabbed = lines[static_cast<std::size_t>(at - 1)];
         tabbed.erase(std::remove(tabbed.begin(), tabbed.end(), '\t'), tabbed.end());
         return true;
     }
-    if (std::regex_search(text, m, std::regex("has text after the number (\\S+), which is ignored; write the seconds alone"))) {
-        line = withValue(line, m[1]);
+    if (text.find(", which is ignored; write the seconds alone") != std::string::npos) {
+        line = withValue(line, wordAfter(text, "has text after the number "));
         return true;
     }
-    if (std::regex_search(text, m, std::regex("such as (\\S+)$")) || std::regex_search(text, m, std::regex("write (\\S+)$"))) {
-        line = withValue(line, m[1]);
+    // "such as 0.02", "write 0.5", "for a full travel of 2 s write 0.0202".
+    const std::string seconds =
+        !wordAfter(text, ", such as ").empty() ? wordAfter(text, ", such as ") : wordAfter(text, " write ");
+    if (!seconds.empty() && seconds.find_first_not_of("0123456789.") == std::string::npos) {
+        line = withValue(line, seconds);
         return true;
     }
     if (text.find("keep each setting on a line of at most") != std::string::npos) {
@@ -197,9 +213,9 @@ const std::vector<Case>& cases() {
 
 // The problems that name no fix: what they say is the whole of it.
 bool namesNoFix(const std::string& text) {
-    return std::regex_search(text, std::regex("^text( \\(from character \\d+\\))? ignored")) ||
-           std::regex_search(text, std::regex("^\\S+ is an invalid section name$")) ||
-           std::regex_search(text, std::regex("^no (number|key name) after '='"));
+    return startsWith(text, "text ignored") || startsWith(text, "text (from character ") ||
+           (text.find(" is an invalid section name") != std::string::npos && text.find(' ') == text.find(" is an ")) ||
+           startsWith(text, "no number after '='") || startsWith(text, "no key name after '='");
 }
 
 // Each problem of the case's line, fixed alone as its text says: the file
