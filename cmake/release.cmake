@@ -12,17 +12,20 @@
 #   cmake -DORVANE_DIST=<dist folder> [-DORVANE_OUTPUT=<zip>] -P cmake/release.cmake
 # The archive goes beside Orvane/ in the dist folder unless ORVANE_OUTPUT says.
 #
-# With -DORVANE_ARCHIVE=tools it makes the checker's archive
+# With -DORVANE_ARCHIVE=tools it makes the tools' archive
 # Orvane-tools-<version>.zip from dist/Orvane-tools/ (as `cmake --install`
 # of the Linux and Windows trees leaves it), apart from the plug-in's, so
 # that nothing of it can be copied into X-Plane's folder with the plug-in:
 #
 #   Orvane-tools-1.00.zip
 #     Orvane-tools/
-#       README.txt                 how to run the checker
+#       README.txt                 how to run the tools
 #       windows/orvane-check.exe
+#       windows/orvane-sim.exe, windows/XPLM_64.dll   orvane-sim and its stand-in for X-Plane's DLL
 #       linux/orvane-check
+#       linux/orvane-sim
 #       web/orvane-check.html      the checker as one page, for every computer
+#       examples/*.scn             scenarios to copy
 #     LICENSE
 #
 # (The tools' symbols, dist/Orvane-symbols/, stay out of it: they are kept
@@ -53,20 +56,25 @@ if(ORVANE_ARCHIVE STREQUAL "tools")
     set(ORVANE_OUTPUT ${ORVANE_DIST}/Orvane-tools-${ORVANE_VERSION}.zip)
   endif()
   set(_tools ${ORVANE_DIST}/Orvane-tools)
-  foreach(_program windows/orvane-check.exe linux/orvane-check web/orvane-check.html)
+  foreach(_program windows/orvane-check.exe windows/orvane-sim.exe windows/XPLM_64.dll linux/orvane-check
+                   linux/orvane-sim web/orvane-check.html)
     if(NOT EXISTS ${_tools}/${_program})
       message(FATAL_ERROR "no ${_program} in ${_tools}: run ./scripts/run first")
     endif()
   endforeach()
   set(_stage ${ORVANE_OUTPUT}.stage)
   file(REMOVE_RECURSE ${_stage})
-  file(MAKE_DIRECTORY ${_stage}/Orvane-tools)
+  file(MAKE_DIRECTORY ${_stage}/Orvane-tools/examples)
   file(COPY ${_tools}/windows ${_tools}/linux ${_tools}/web DESTINATION ${_stage}/Orvane-tools)
-  # The text as shipped, whatever the dist folder holds.
-  configure_file(${_source}/host/sim/orvane-check.txt ${_stage}/Orvane-tools/README.txt COPYONLY)
+  # The text and the examples as shipped, whatever the dist folder holds.
+  configure_file(${_source}/host/sim/tools-README.txt ${_stage}/Orvane-tools/README.txt COPYONLY)
+  file(GLOB _examples RELATIVE ${_source}/examples ${_source}/examples/*.scn)
+  foreach(_example ${_examples})
+    configure_file(${_source}/examples/${_example} ${_stage}/Orvane-tools/examples/${_example} COPYONLY)
+  endforeach()
   file(COPY ${_source}/LICENSE DESTINATION ${_stage})
   orvane_zip(${ORVANE_OUTPUT} ${_stage} Orvane-tools LICENSE)
-  message(STATUS "Orvane ${ORVANE_VERSION}: ${ORVANE_OUTPUT} (orvane-check for Windows and Linux, and its web page)")
+  message(STATUS "Orvane ${ORVANE_VERSION}: ${ORVANE_OUTPUT} (orvane-check and orvane-sim for Windows and Linux, and the checker's web page)")
   return()
 endif()
 

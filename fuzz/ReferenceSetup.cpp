@@ -175,7 +175,7 @@ public:
 
     // A line about a single setting; at most 32, then they are counted.
     void setting(int line, const std::string& text, ExpectedLine::Kind kind = ExpectedLine::Exact, double seconds = 0.0,
-                 const std::string& number = std::string()) {
+                 const std::string& number = std::string(), const std::string& names = std::string()) {
         if (listed_ == 32) {
             ++leftOut_;
             return;
@@ -186,6 +186,7 @@ public:
         e.text = "Orvane - Orvane.ini line " + std::to_string(line) + ": " + text;
         e.seconds = seconds;
         e.number = number;
+        e.names = names;
         out_.log.push_back(e);
     }
     // A line of its own; those that end the reading come after the count.
@@ -264,8 +265,30 @@ void ApplyHotKey(SetupExpectation& out, Log& log, const Entry& e, int door) {
     const std::string head = "'" + e.value + "' is not a key name, the door gets no key";
     const size_t plus = e.value.rfind('+');
     if (plus != std::string::npos && plus != 0 && IsKeyName(e.value.substr(plus + 1))) {
-        log.setting(e.line, head + "; write " + e.value.substr(plus + 1) + " here and " + e.value.substr(0, plus) +
-                                " in " + kDoorFieldNames[door] + "HOTKEYMODIFIERS");
+        // The modifiers to write are names of the modifier table, each once.
+        std::string names;
+        const std::string written = e.value.substr(0, plus);
+        for (size_t at = 0; at < written.size();) {
+            at = written.find_first_not_of(" +\n", at);
+            if (at == std::string::npos) break;
+            const size_t end = std::min(written.find_first_of(" +\n", at), written.size());
+            const std::string token = written.substr(at, end - at);
+            at = end;
+            const std::string split = IsModifierName(token) ? token : SplitModifierNames(token);
+            if (split.empty()) {
+                names.clear();
+                break;
+            }
+            for (size_t from = 0; from < split.size();) {
+                const size_t to = std::min(split.find('+', from), split.size());
+                const std::string name = split.substr(from, to - from);
+                if (("+" + names + "+").find("+" + name + "+") == std::string::npos)
+                    names += (names.empty() ? "" : "+") + name;
+                from = to + 1;
+            }
+        }
+        log.setting(e.line, head + "; write " + e.value.substr(plus + 1) + " here and ", ExpectedLine::KeyWithModifiers,
+                    0.0, std::string(kDoorFieldNames[door]) + "HOTKEYMODIFIERS", names);
         return;
     }
     log.setting(e.line, head, ExpectedLine::UnknownKey);
@@ -478,6 +501,29 @@ bool LineMatches(const ExpectedLine& expected, const std::string& line, std::str
                                                           : IsModifierName(named))
             return true;
         *why = "it suggests '" + named + "', which is no name of the table";
+        return false;
+    }
+    case ExpectedLine::KeyWithModifiers: {
+        const std::string into = " in " + expected.number;
+        const std::string none = "the modifiers" + into + ", named SHIFT, ALT or CONTROL";
+        if (line.compare(0, head.size(), head) != 0) {
+            *why = "expected \"" + head + "MODIFIERS" + into + "\"";
+            return false;
+        }
+        const std::string rest = line.substr(head.size());
+        if (rest == none && expected.names.empty()) return true;
+        if (rest.size() > into.size() && rest.compare(rest.size() - into.size(), into.size(), into) == 0) {
+            const std::string names = rest.substr(0, rest.size() - into.size());
+            bool valid = true;
+            for (size_t from = 0; from <= names.size() && valid;) {
+                const size_t to = std::min(names.find('+', from), names.size());
+                valid = IsModifierName(names.substr(from, to - from));
+                from = to + 1;
+            }
+            if (valid && (expected.names.empty() || names == expected.names)) return true;
+        }
+        *why = "expected \"" + head + (expected.names.empty() ? "MODIFIER[+MODIFIER...]" : expected.names) + into +
+               "\"" + (expected.names.empty() ? " or \"" + head + none + "\"" : "");
         return false;
     }
     case ExpectedLine::LongTransitTime: {

@@ -33,11 +33,16 @@ struct ExpectedLine {
         UnknownKey,      // text, then nothing or "; did you mean KEY?"
         UnknownModifier, // text, then nothing or "; did you mean MODIFIER[+MODIFIER...]?"
         UnknownField,    // text, then nothing or "; did you mean FIELD?"
-        LongTransitTime  // text up to the travel's figure; number: as written, seconds: its value
+        LongTransitTime, // text up to the travel's figure; number: as written, seconds: its value
+        // text up to the modifiers to write; number: the door's modifier field; names: those modifiers when every
+        // name written is the table's (or several run together), else empty: then any of the table's, or the words
+        // for none
+        KeyWithModifiers
     };
     Kind kind = Exact;
     std::string text;
     std::string number;
+    std::string names;
     double seconds = 0.0;
 };
 

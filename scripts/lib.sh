@@ -33,8 +33,10 @@ ORVANE_WEB_PACKAGES=(emscripten)
 # librsvg2-bin (rsvg-convert) and libpng-dev: the chart and the door sheets
 # rendered as a browser shows them, and read back; chromium and python3: the
 # pages authors open in a browser (the checker's web page, the door viewer),
-# driven headless (tests/support/chromium_cdp.py).
-ORVANE_TEST_PACKAGES=(libgtest-dev locales librsvg2-bin libpng-dev chromium python3)
+# driven headless (tests/support/chromium_cdp.py), and the JUnit reports read
+# back with Python's XML parser; python3-yaml and unzip: docs/aircraft-ci.md's
+# CI jobs read as the CI services read them, and run from the release archives.
+ORVANE_TEST_PACKAGES=(libgtest-dev locales librsvg2-bin libpng-dev chromium python3 python3-yaml unzip)
 # orvane-sim runs win.xpl under wine (64-bit).
 ORVANE_WINE_PACKAGES=(wine wine64)
 # The Mac plug-in's code run here: orvane-sim built for aarch64 runs its

@@ -81,12 +81,30 @@ TimeUnit unitFor(double endSeconds) {
     return {"h", 3600};
 }
 
+// A mark of this many events or fewer names each of them; one of more, its
+// first and its last.
+constexpr long long kNamedEvents = 4;
+
+std::string joined(const std::vector<std::string>& labels) {
+    std::string out;
+    for (const std::string& label : labels) out += (out.empty() ? "" : "; ") + label;
+    return out;
+}
+
 std::string markLabel(const EventMark& mark) {
     if (mark.count == 1) return mark.first;
     const std::string count = formatDecimal(static_cast<double>(mark.count), 0);
     if (mark.sameLabel) return mark.first + " \xC3\x97" + count;  // ×
-    if (mark.count == 2) return mark.first + ", " + mark.last;
+    if (mark.count <= kNamedEvents && mark.labels.size() == static_cast<std::size_t>(mark.count))
+        return joined(mark.labels);
     return mark.first + " \xE2\x80\xA6 " + mark.last + " (" + count + ")";  // …
+}
+
+// The tooltip names every event the mark kept, and counts the rest.
+std::string markTitle(const EventMark& mark) {
+    if (mark.count == 1 || mark.sameLabel) return markLabel(mark);
+    const long long rest = mark.count - static_cast<long long>(mark.labels.size());
+    return joined(mark.labels) + (rest > 0 ? "; and " + formatDecimal(static_cast<double>(rest), 0) + " more" : "");
 }
 
 struct Point {
@@ -113,6 +131,35 @@ std::vector<Point> simplify(const std::vector<Point>& in) {
     }
     out.push_back(in.back());
     return out;
+}
+
+// A lane's notes along its top: a mark at each one's time, its words beside
+// it where they clear the words before, and its tooltip.
+template <typename Px>
+std::string laneNotes(const std::vector<LaneNote>& notes, double top, Px px) {
+    constexpr double kNoteCharWidth = 6.0;  // an estimate for the 10 px words
+    std::string svg;
+    double wordsEnd = kLeft;
+    for (const LaneNote& note : notes) {
+        const double x = px(note.micros);
+        const std::string words = note.text + (note.count > 1 ? " \xC3\x97" + formatDecimal(static_cast<double>(note.count), 0) : "");
+        std::string title = formatSeconds(static_cast<double>(note.micros) / 1e6) + " s: " + note.detail;
+        if (note.more > 0) title += "; and " + formatDecimal(static_cast<double>(note.more), 0) + " more notes after it";
+        svg += "<g class=\"note\"><title>" + xmlText(title) + "</title>\n";
+        svg += "<path d=\"M" + num(x - 4) + "," + num(top) + " L" + num(x + 4) + "," + num(top) + " L" + num(x) + "," +
+               num(top + 6) + " Z\" fill=\"#b03a2e\"/>\n";
+        const double width = kNoteCharWidth * static_cast<double>(words.size());
+        const bool leftward = x + 6 + width > kLeft + kPlotWidth;
+        const double from = leftward ? x - 6 - width : x + 6;
+        if (from >= wordsEnd + 4) {
+            // Below the line of a door open at 99, above the lane's middle.
+            svg += text(leftward ? x - 6 : x + 6, top + 21,
+                        std::string(leftward ? "text-anchor=\"end\" " : "") + "font-size=\"10\" fill=\"#b03a2e\"", words);
+            wordsEnd = from + width;
+        }
+        svg += "</g>\n";
+    }
+    return svg;
 }
 
 }  // namespace
@@ -233,7 +280,9 @@ std::string renderDoorChart(const ChartData& data) {
         svg += "<polyline fill=\"none\" stroke=\"" + std::string(kDoorColours[static_cast<std::size_t>(d) % (sizeof kDoorColours / sizeof kDoorColours[0])]) +
                "\" stroke-width=\"1.6\" stroke-linejoin=\"round\" points=\"";
         for (std::size_t i = 0; i < line.size(); ++i) svg += (i ? " " : "") + num(line[i].x) + "," + num(line[i].y);
-        svg += "\"/>\n</g>\n";
+        svg += "\"/>\n";
+        if (static_cast<std::size_t>(d) < data.notes.size()) svg += laneNotes(data.notes[d], top, px);
+        svg += "</g>\n";
     }
     svg += text(18, (lanesTop + lanesBottom) / 2, "transform=\"rotate(-90 18 " + num((lanesTop + lanesBottom) / 2) +
                 ")\" text-anchor=\"middle\"", "door position (steps: " + formatDecimal(Orvane_DoorClosed, 0) +
@@ -271,7 +320,7 @@ std::string renderDoorChart(const ChartData& data) {
             const double bottom = rowBottom[k];
             const std::string colour = kKinds[k].colour;
             svg += "<g class=\"event\" data-kind=\"" + std::string(kKinds[k].name) + "\"><title>" +
-                   xmlText(formatSeconds(static_cast<double>(m.micros) / 1e6) + " s: " + p.label) + "</title>\n";
+                   xmlText(formatSeconds(static_cast<double>(m.micros) / 1e6) + " s: " + markTitle(m)) + "</title>\n";
             svg += line(x, bottom - kMarkHeight, x, bottom, "stroke=\"" + colour + "\" stroke-width=\"2\"");
             if (guides)
                 svg += line(x, stripBottom, x, lanesBottom,

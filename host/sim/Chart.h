@@ -24,14 +24,30 @@ struct DoorPoint {
 };
 
 // `count` events of one kind that fall together at the chart's width: the
-// first at `micros`, labelled `first`, the last labelled `last`.
+// first at `micros`, labelled `first`, the last labelled `last`; the labels
+// of the first kMarkLabels of them, in their order, so that several in one
+// frame (three key presses) each stay named.
+constexpr std::size_t kMarkLabels = 8;
 struct EventMark {
     long long micros = 0;
     EventKind kind = EventKind::Key;
     long long count = 1;
     std::string first, last;
     bool sameLabel = true;  // all `count` labels equal `first`
+    std::vector<std::string> labels;  // the first kMarkLabels of them
 };
+
+// What a lane says of its door at a moment: "held open: rockets armed", with
+// the longer words its tooltip gives; `count` times in a row, and `more`
+// notes after it that the lane had no room for.
+struct LaneNote {
+    long long micros = 0;
+    std::string text, detail;
+    long long count = 1;
+    long long more = 0;
+};
+// A lane keeps this many notes; the rest are counted in its last.
+constexpr std::size_t kLaneNotes = 6;
 
 struct ChartData {
     std::string mode;             // "frame mode, 60 fps", "exact mode", or several joined
@@ -41,6 +57,7 @@ struct ChartData {
     // run, so it cannot travel; its lane says so. Empty: nothing to say.
     std::vector<bool> noTransitTime;
     std::vector<EventMark> events;    // in time order
+    std::vector<std::vector<LaneNote>> notes;  // by door, each in time order; empty: none
 };
 
 // The whole SVG document.

@@ -78,6 +78,7 @@ struct Note {
     int line = 0;
     int column = 1;
     bool applied = true;
+    bool supposed = false;  // as the entry reads once [CONFIG] stands above it (Orvane_SetupNote::Supposed)
     int entry = -1;  // index into Checker::entries_
     int door = -1;  // the door whose field the entry sets
     Orvane_FieldKind field = Orvane_FieldTransitTime;
@@ -115,13 +116,23 @@ public:
         encodingWarning(bytes);
         print("How the plug-in reads this setup file:");
         std::stable_sort(notes_.begin(), notes_.end(), [](const Note& a, const Note& b) { return a.line < b.line; });
-        for (const Note& n : notes_) explain(n);
+        for (const Note& n : notes_)
+            if (!n.supposed) explain(n);
+        // Apart from what the plug-in reads: what the settings it does not
+        // read for want of [CONFIG] would give once it is in place.
+        if (std::any_of(notes_.begin(), notes_.end(), [](const Note& n) { return n.supposed; })) {
+            print("Once [CONFIG] stands above the settings outside it (or in place of another section's name), "
+                  "they would read:");
+            for (const Note& n : notes_)
+                if (n.supposed) explain(n);
+        }
         doorWarnings();
         print("The plug-in will log:");
         for (const std::string& line : log) print("  " + visible(line));
         doors();
         print(warnings_ == 0 ? "no warnings" : number(warnings_) + (warnings_ == 1 ? " warning" : " warnings"));
         report_.status = warnings_ == 0 ? 0 : 1;
+        report_.warnings = warnings_;
         return report_;
     }
 
@@ -157,6 +168,7 @@ private:
         n.line = in.Line;
         n.column = in.Column;
         n.applied = in.Applied != 0;
+        n.supposed = in.Supposed != 0;
         n.door = in.Door;
         n.field = in.Field;
         n.text = in.Text;
@@ -186,7 +198,8 @@ private:
 
     // A line of the listing: what a line of the file does, or a problem
     // with it (without a note, with the file or a door as a whole).
-    void say(const Note* n, bool warning, const std::string& text) {
+    void say(const Note* n, bool warning, const std::string& said) {
+        const std::string text = n && n->supposed ? kOnceInConfig + said : said;
         if (report_.findings.size() < maxFindings_) {
             CheckFinding finding;
             finding.line = n ? n->line : 0;
@@ -212,8 +225,12 @@ private:
     }
 
     static std::string at(const Note& n) {
-        return "line " + number(n.line) + (n.applied ? std::string(": ") : std::string(", not applied: "));
+        return "line " + number(n.line) +
+               (n.supposed ? std::string(", ") : n.applied ? std::string(": ") : std::string(", not applied: "));
     }
+    // What a line would give once [CONFIG] stands above it: its finding's
+    // text begins so, the page's as the report's.
+    static constexpr const char* kOnceInConfig = "once [CONFIG] is in place: ";
 
     // In the words of the note's kind: the checker's own, or the plug-in's
     // log line.

@@ -41,6 +41,7 @@ struct CheckedDoor {
 struct CheckReport {
     std::string text;  // the report, as orvane-check prints it
     int status = 0;    // orvane-check's exit status: 0 no warnings, 1 warnings
+    int warnings = 0;  // as its last line counts them
     std::vector<CheckFinding> findings;  // the listing's first ones, in its order
     std::size_t findingsLeftOut = 0;     // and how many more the listing has
     std::vector<CheckedDoor> doors;      // in door order

@@ -9,6 +9,7 @@
 #include "Orvane_Version.h"
 #include "ScenarioParser.h"
 #include "Sim.h"
+#include "Suite.h"
 
 #if defined(_WIN32)
 #include <fcntl.h>
@@ -20,9 +21,12 @@ namespace {
 const char kUsageHead[] =
     "usage: orvane-sim --plugin FILE.xpl [options] SCENARIO.scn\n"
     "       orvane-sim --sim-folder DIR [--aircraft NAME] [--plugin FILE.xpl]... [options] SCENARIO.scn\n"
+    "       orvane-sim ... [options] [--jobs N] [--junit FILE] SCENARIO.scn|FOLDER...\n"
     "       orvane-sim --check Orvane.ini [--fps N | --exact]\n"
     "\n"
-    "Loads the plug-ins as the simulator does and plays the scenario against them.\n";
+    "Loads the plug-ins as the simulator does and plays the scenario against them.\n"
+    "Several scenarios, a folder of them or --junit: each runs in a process of its\n"
+    "own, side by side, with one line a scenario and a summary.\n";
 
 const char kUsageTail[] =
     "A flag wins over the same setting in the scenario (--fps over fps, --ini over ini).\n";
@@ -75,6 +79,14 @@ const CliOption kOptions[] = {
     {"--strict", "",
      "hold every plug-in as one under test: what X-Plane tolerates of a plug-in found in the simulator folder (a "
      "registration left after its stop) is a fault of it, not a warning"},
+    {"--jobs", "N",
+     "with several scenarios: run at most N at once (-j N; default: one a processor core of the machine)"},
+    {"--junit", "FILE",
+     "with several scenarios (or one): write FILE as JUnit XML, the test report CI services read: a testcase a "
+     "scenario, with its time, and for one that failed the failed expectation and the transcript's last lines"},
+    {"--clean-setup-file", "",
+     "fail a scenario whose plug-in reads a setup file that orvane-check warns about, or none (the scenario's "
+     "clean-setup-file line, for every scenario of the run)"},
     {"--check", "FILE", "explain how the plug-in reads a setup file, with every problem in it"},
     {"--scenario-reference", "", "print the table of the scenario language (Markdown)"},
     {"--options-reference", "", "print the table of these options (Markdown)"},
@@ -141,10 +153,11 @@ ORVANE_SIM_API int orvane_sim_main(int argc, char** argv) {
     _setmode(_fileno(stderr), _O_BINARY);
 #endif
     orvane_sim::Options options;
-    std::string scenario, check;
+    orvane_sim::SuiteOptions suite;
+    std::string check;
     bool checkGiven = false;
     for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
+        const std::string arg = std::string(argv[i]) == "-j" ? std::string("--jobs") : std::string(argv[i]);
         if (arg == "--help" || arg == "-h") {
             printUsage(stdout);
             return 0;
@@ -169,26 +182,34 @@ ORVANE_SIM_API int orvane_sim_main(int argc, char** argv) {
             std::fputs(orvane_sim::travelTable().c_str(), stdout);
             return 0;
         }
-        if (arg == "--timeline") {
-            options.timeline = true;
-            continue;
-        }
-        if (arg == "--exact") {
-            options.fps = 0.0;
-            options.fpsGiven = true;
-            continue;
-        }
-        if (arg == "--replace-ini") {
-            options.replaceIni = true;
-            continue;
-        }
-        if (arg == "--strict") {
-            options.strict = true;
+        if (arg.size() > 1 && arg[0] == '-' && !takesValue(arg)) {
+            if (arg == "--timeline") options.timeline = true;
+            else if (arg == "--exact") options.fps = 0.0, options.fpsGiven = true;
+            else if (arg == "--replace-ini") options.replaceIni = true;
+            else if (arg == "--strict") options.strict = true;
+            else if (arg == "--clean-setup-file") options.cleanSetupFile = true;
+            else return usageError("unknown option " + arg);
+            suite.passOn.push_back(arg);
             continue;
         }
         if (takesValue(arg)) {
-            if (i + 1 >= argc) return usageError(arg + " needs a value");
+            if (i + 1 >= argc) return usageError(std::string(argv[i]) + " needs a value");
             const std::string value = argv[++i];
+            if (arg == "--jobs") {
+                long long jobs = 0;
+                if (!orvane_sim::parseInteger(value, &jobs) || jobs < 1 || jobs > 4096)
+                    return usageError(std::string(argv[i - 1]) + " needs a count of scenarios to run at once, such as 4 "
+                                      "(1 to 4096), not '" + value + "'");
+                suite.jobs = static_cast<int>(jobs);
+                continue;
+            }
+            if (arg == "--junit") {
+                if (value.empty()) return usageError("--junit needs a file name");
+                suite.junitPath = value;
+                continue;
+            }
+            suite.passOn.push_back(arg);
+            suite.passOn.push_back(value);
             if (arg == "--plugin") {
                 (options.pluginPath.empty() ? options.pluginPath : options.morePlugins.emplace_back()) = value;
             } else if (arg == "--fps") {
@@ -232,21 +253,38 @@ ORVANE_SIM_API int orvane_sim_main(int argc, char** argv) {
             }
             continue;
         }
-        if (arg.size() > 1 && arg[0] == '-') return usageError("unknown option " + arg);
-        if (!scenario.empty()) return usageError("one scenario at a time (" + scenario + " and " + arg + ")");
-        scenario = arg;
+        suite.scenarios.push_back(arg);
     }
     if (options.replaceIni && options.simFolder.empty())
         return usageError("--replace-ini goes with --sim-folder DIR");
     if (checkGiven) return orvane_sim::checkSetupFile(check, options.fps, stdout);
-    if (scenario.empty() || (options.pluginPath.empty() && options.simFolder.empty())) {
-        return missingArgument(argc == 1                ? "no plug-in and no scenario given"
-                               : scenario.empty()      ? "no scenario given: name the .scn file to play, after the options"
-                                                        : "no plug-in given: --plugin FILE.xpl names one to load, or "
-                                                          "--sim-folder DIR a simulator folder with plug-ins installed");
+    if (suite.scenarios.empty() || (options.pluginPath.empty() && options.simFolder.empty())) {
+        return missingArgument(argc == 1                    ? "no plug-in and no scenario given"
+                               : suite.scenarios.empty() ? "no scenario given: name the .scn file to play (or several, "
+                                                            "or a folder of them), after the options"
+                                                          : "no plug-in given: --plugin FILE.xpl names one to load, or "
+                                                            "--sim-folder DIR a simulator folder with plug-ins installed");
+    }
+    if (orvane_sim::isSuite(suite.scenarios, !suite.junitPath.empty())) {
+        // What several scenarios cannot share.
+        const struct {
+            const char* option;
+            const char* why;
+        } kOneScenario[] = {{"--trace", "several would write the same file"},
+                            {"--plot", "several would write the same file"},
+                            {"--replace-ini", "each would replace the setup file the others read"}};
+        for (const auto& one : kOneScenario)
+            for (const std::string& given : suite.passOn)
+                if (given == one.option) return usageError(std::string(one.option) + " goes with one scenario: " + one.why);
+        // Runs that would change a simulator folder the user gave (install
+        // the plug-in, make its folder, write its setup file) go one at a time.
+        suite.oneAtATime = !options.simFolder.empty() &&
+                           !orvane_sim::SimFolder::mayBeShared(options.simFolder, options.install,
+                                                               !options.pluginPath.empty() || !options.morePlugins.empty());
+        return orvane_sim::runSuite(suite, stdout);
     }
     // The plug-ins' own writes to standard output and error are kept apart
     // from the transcript (PluginOutput.h).
     orvane_sim::PluginOutput output;
-    return orvane_sim::runScenarioFile(scenario, options, stdout, &output);
+    return orvane_sim::runScenarioFile(suite.scenarios[0], options, stdout, &output);
 }

@@ -22,7 +22,7 @@ struct ExitStatusRow {
 extern const ExitStatusRow kExitStatuses[];
 extern const int kExitStatusCount;
 
-// "Exit status: 0 ..., 1 ...": the lines of --help.
+// "Exit status:" and a line a status, for --help.
 std::string exitStatusHelp();
 // The documentation's table, in Markdown.
 std::string exitStatusTable();

@@ -93,12 +93,14 @@ void EventDecimator::add(long long micros, const std::string& label) {
         ++m.count;
         m.sameLabel = m.sameLabel && label == m.first;
         m.last = label;
+        if (m.labels.size() < kMarkLabels) m.labels.push_back(label);
         return;
     }
     EventMark mark;
     mark.micros = micros;
     mark.kind = kind_;
     mark.first = mark.last = label;
+    mark.labels.push_back(label);
     buckets_.push_back(Bucket{index, mark});
     if (buckets_.size() > limit_) coarsen();
 }
@@ -108,6 +110,8 @@ void EventDecimator::coarsen() {
         into.mark.sameLabel = into.mark.sameLabel && b.mark.sameLabel && b.mark.first == into.mark.first;
         into.mark.count += b.mark.count;
         into.mark.last = b.mark.last;
+        for (const std::string& label : b.mark.labels)
+            if (into.mark.labels.size() < kMarkLabels) into.mark.labels.push_back(label);
     });
 }
 
@@ -140,7 +144,8 @@ bool armingChange(const std::string& dataRef, long long before, long long after,
 Recorder::Recorder()
     : values_(static_cast<std::size_t>(doorCount()), 0),
       plotted_(static_cast<std::size_t>(doorCount()), 0),
-      hadTransitTime_(static_cast<std::size_t>(doorCount()), false) {
+      hadTransitTime_(static_cast<std::size_t>(doorCount()), false),
+      notes_(static_cast<std::size_t>(doorCount())) {
     for (int d = 0; d < doorCount(); ++d) {
         doors_.emplace_back(kBucketLimit);
         doors_.back().add(0, 0);
@@ -225,6 +230,20 @@ void Recorder::event(long long micros, EventKind kind, const std::string& label)
     events_[static_cast<int>(kind)].add(micros, label);
 }
 
+void Recorder::laneNote(long long micros, int door, const std::string& text, const std::string& detail) {
+    if (!plot_ || finished_ || door < 0 || door >= doorCount()) return;
+    lastMicros_ = std::max(lastMicros_, micros);
+    std::vector<LaneNote>& lane = notes_[static_cast<std::size_t>(door)];
+    // The same note again adds to the last one; past the lane's room, any is counted in it.
+    if (!lane.empty() && lane.back().text == text && lane.back().more == 0) {
+        ++lane.back().count;
+    } else if (lane.size() == kLaneNotes) {
+        ++lane.back().more;
+    } else {
+        lane.push_back(LaneNote{micros, text, detail, 1, 0});
+    }
+}
+
 void Recorder::mode(long long micros, const std::string& text) {
     // The frame rate a scenario sets before any time passes replaces the
     // one it started with.
@@ -273,6 +292,7 @@ bool Recorder::finish(long long endMicros, std::string* error) {
         }
         std::stable_sort(data.events.begin(), data.events.end(),
                          [](const EventMark& a, const EventMark& b) { return a.micros < b.micros; });
+        data.notes = notes_;
         const std::string svg = renderDoorChart(data);
         const bool written = std::fwrite(svg.data(), 1, svg.size(), plot_) == svg.size();
         std::string reason = written ? "" : why();

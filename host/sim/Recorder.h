@@ -82,6 +82,8 @@ public:
     void doorValue(long long micros, int door, int value);
     void event(long long micros, EventKind kind, const std::string& label);
     void mode(long long micros, const std::string& text);
+    // A note on a door's lane at a moment (LaneNote), with the words its tooltip gives.
+    void laneNote(long long micros, int door, const std::string& text, const std::string& detail);
     // Each door's transit time after a start read the setup file, in door
     // order: the lane of a door that had none at every start says so.
     void transitTimes(const std::vector<float>& seconds);
@@ -113,6 +115,7 @@ private:
     long long modeMicros_ = -1;
     bool started_ = false;
     std::vector<bool> hadTransitTime_;  // by door, at some start
+    std::vector<std::vector<LaneNote>> notes_;  // by door, at most kLaneNotes each
 };
 
 }  // namespace orvane_sim

@@ -71,6 +71,15 @@ struct Verb {
 extern const Verb* const kVerbs[];
 extern const int kVerbCount;
 
+// The verb an author most likely meant by a word of another language of
+// this kind ("wait 2": run), which a mistake's message suggests.
+struct VerbMeant {
+    const char* word;
+    const Verb* verb;
+};
+extern const VerbMeant kVerbsMeant[];
+extern const int kVerbMeantCount;
+
 // "ini, ini-append, ..., end": the verbs in table order.
 std::string verbNames();
 // One line a verb: "  press COMBINATION  press a key combination: ...".
@@ -82,12 +91,11 @@ std::string markdownText(const std::string& text);
 
 class PluginOutput;
 
-// Runs a scenario file; writes the transcript to `out`. Returns 0 when every
-// expectation held and no fault was seen, 1 when one failed, 2 for a
-// scenario that could not be read or run (message on stderr), 3 for a
-// plug-in that crashed (ExitStatus.h). With `output`, begun as the run
-// starts, the plug-ins' writes to standard output and error are taken into
-// the transcript, which then goes to standard output's own descriptor.
+// Runs a scenario file; writes the transcript to `out`. Returns its exit
+// status (ExitStatus.h); why it could not run goes to stderr. With
+// `output`, begun as the run starts, the plug-ins' writes to standard
+// output and error are taken into the transcript, which then goes to
+// standard output's own descriptor.
 int runScenarioFile(const std::string& path, const Options& options, std::FILE* out, PluginOutput* output = nullptr);
 
 }  // namespace orvane_sim

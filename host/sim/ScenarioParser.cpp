@@ -1,5 +1,7 @@
 #include "ScenarioParser.h"
 
+#include <cctype>
+
 #include "Files.h"
 #include "NearestName.h"
 
@@ -96,9 +98,14 @@ const Verb* findVerb(const std::string& name) {
     return nullptr;
 }
 
-// The verb a mistyped one most likely is ("prees": press), as the plug-in
-// suggests key names: at most half the word's length in edits away.
+// The verb a word of another language means ("wait": run), or the verb a
+// mistyped one most likely is ("prees": press), as the plug-in suggests key
+// names: at most half the word's length in edits away.
 const char* nearestVerb(const std::string& word) {
+    std::string lower = word;
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (int i = 0; i < kVerbMeantCount; ++i)
+        if (lower == kVerbsMeant[i].word) return kVerbsMeant[i].verb->name;
     Orvane_NearestName look = Orvane_LookForNearestName(word.c_str(), static_cast<int>(word.size() / 2));
     for (int i = 0; i < kVerbCount; ++i) Orvane_OfferName(look, kVerbs[i]->name);
     return look.Nearest;

@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 
 #include "Crash.h"
 #include "DoorMotion.h"
@@ -14,8 +15,11 @@
 #include "Keys.h"
 #include "Lists.h"
 #include "Locale.h"
+#include "Outcome.h"
 #include "ScenarioParser.h"
+#include "Transcript.h"
 #include "verbs/Verbs.h"
+#include "SetupFile.h"
 #include "Sim.h"
 
 namespace orvane_sim {
@@ -111,7 +115,10 @@ int ScenarioRunner::run(const std::vector<Command>& commands) {
         fatal(error);
         return kExitNotRun;
     }
-    for (const Command& c : commands) watchDoors_ = watchDoors_ || (c.verb == &kExpectVerb && c.form == kExpectTravel);
+    for (const Command& c : commands) {
+        watchDoors_ = watchDoors_ || (c.verb == &kExpectVerb && c.form == kExpectTravel);
+        if (c.verb == &kCleanSetupFileVerb && cleanSetupFile_ == nullptr) cleanSetupFile_ = &c;
+    }
     if (iniFromCommandLine_ && !writeSetupFile()) return kExitNotRun;
     std::vector<std::string> lists;
     if (!readLists(session_, &lists, &error)) {
@@ -163,19 +170,17 @@ int ScenarioRunner::run(const std::vector<Command>& commands) {
     preview_.finish(nowMicros());
     const std::string missing = missingLine(host(), host().lists.hasDataRefs() || host().lists.hasCommands());
     if (!missing.empty()) say(missing);
-    long unexpected = 0, warnings = 0;
+    RunCounts counts;
+    counts.met = passed_;
+    counts.failed = failed_;
+    counts.setupWarnings = setupWarnings_;
+    counts.objectProblems = preview_.active() ? preview_.problems() : -1;
     for (const Fault& fault : faults_) {
-        if (fault.warning) ++warnings;
-        else if (!fault.expected) ++unexpected;
+        if (fault.warning) ++counts.warnings;
+        else if (!fault.expected) ++counts.unexpected;
     }
-    const long long problems = preview_.problems();
-    say("result: " + formatInteger(passed_) + " expectation" + (passed_ == 1 ? "" : "s") + " met, " +
-        formatInteger(failed_) + " failed, " + formatInteger(unexpected) + " unexpected fault" +
-        (unexpected == 1 ? "" : "s") +
-        (warnings == 0 ? std::string() : ", " + formatInteger(warnings) + " warning" + (warnings == 1 ? "" : "s")) +
-        (preview_.active() ? ", " + formatInteger(problems) + (problems == 1 ? " problem" : " problems") + " in the objects"
-                           : std::string()));
-    return (failed_ == 0 && unexpected == 0 && problems == 0) ? kExitMet : kExitFailed;
+    say(resultText(counts));
+    return (counts.failed == 0 && counts.unexpected == 0 && counts.objectProblems <= 0) ? kExitMet : kExitFailed;
 }
 
 void ScenarioRunner::say(const std::string& text) {
@@ -201,7 +206,7 @@ void ScenarioRunner::pass(const Command& c, const std::string& detail) {
 
 void ScenarioRunner::failure(const Command& c, const std::string& got) {
     ++failed_;
-    say("FAIL line " + formatInteger(c.line) + ": " + c.source + ": " + got);
+    say(failureText(c.line, c.source, got));
 }
 
 void ScenarioRunner::warn(const Command& c, const std::string& text) {
@@ -267,6 +272,7 @@ void ScenarioRunner::observe() {
     }
     if (host().plugins.receivedGeneration() != browsersGeneration_) browsersSeen();
     if (watchDoors_) sample();
+    if (!heldOpen_.empty()) heldOpenSeen(false);
 }
 
 void ScenarioRunner::browsersSeen() {
@@ -288,8 +294,7 @@ void ScenarioRunner::addFault(const std::string& text, int plugin, orvane_host::
     // Beside others, a plug-in's line is named with its signature too, once it has one.
     const SessionPlugin* p = session_.several() ? session_.byId(plugin) : nullptr;
     const bool signed_ = p && p->plugin->state() != orvane_host::PluginState::Detached && !p->plugin->signature().empty();
-    const std::string kind = warning ? "warning" : "fault";
-    sayFromPlugin(plugin, (signed_ ? kind + " of " + p->plugin->signature() + ": " : kind + ": ") + text);
+    sayFromPlugin(plugin, misuseText(warning, signed_ ? p->plugin->signature() : std::string(), text));
 }
 
 bool ScenarioRunner::expectFault(const std::string& text, bool warning) {
@@ -372,6 +377,8 @@ void ScenarioRunner::trackTravel(int door, int before, int after) {
         return;
     }
     const double now = host().loops.now();
+    travel.moved = true;
+    travel.lastStep = now;
     const auto atAnEnd = [](int value) { return value == Orvane_DoorClosed || value == Orvane_DoorOpen; };
     if (travel.start < 0.0 && atAnEnd(before)) {
         travel.start = now;
@@ -389,22 +396,66 @@ double ScenarioRunner::lastTravel(int door, bool opening) const {
     return opening ? travel.opened : travel.closed;
 }
 
+bool ScenarioRunner::doorMoved(int door, double* lastStep) const {
+    const Travel& travel = travels_[static_cast<std::size_t>(door)];
+    *lastStep = travel.lastStep;
+    return travel.moved;
+}
+
 void ScenarioRunner::afterCommand() {
     observe();
     if (session_.loaded()) resolveDoors();
 }
 
 void ScenarioRunner::finishCharts() {
+    heldOpenSeen(true);
     std::string error;
     if (!recorder_.finish(nowMicros(), &error)) std::fprintf(messages_, "orvane-sim: %s\n", error.c_str());
 }
 
-void ScenarioRunner::setupFileRead() {
-    if (options().plotPath.empty()) return;
-    // A folder path too long for the plug-in: it reads no setup file.
-    if (!session_.longSystemPath())
-        transitTimes_ = transitTimesAfterReading(session_.folder().setupFilePath(), transitTimes_);
-    recorder_.transitTimes(transitTimes_);
+void ScenarioRunner::setupFileRead(bool orvane) {
+    if (!options().plotPath.empty()) {
+        // A folder path too long for the plug-in: it reads no setup file.
+        if (!session_.longSystemPath())
+            transitTimes_ = transitTimesAfterReading(session_.folder().setupFilePath(), transitTimes_);
+        recorder_.transitTimes(transitTimes_);
+    }
+    if (!orvane) return;
+    const bool required = cleanSetupFile_ != nullptr || options().cleanSetupFile;
+    if (session_.longSystemPath()) {
+        if (required) notClean("the plug-in read no setup file: its folder's path is too long for it");
+        return;
+    }
+    // The bytes as the plug-in read them, and what orvane-check says of them.
+    const std::string path = session_.folder().setupFilePath();
+    const Orvane_SetupBytes bytes = Orvane_ReadSetupFileBytes(path.c_str());
+    if (bytes.Bytes == nullptr) {
+        if (required) notClean("the plug-in found no setup file " + session_.folder().describe(path));
+        return;
+    }
+    const std::size_t seen = std::hash<std::string>{}(std::string(bytes.Bytes, bytes.Size));
+    if (std::find(setupFilesSeen_.begin(), setupFilesSeen_.end(), seen) != setupFilesSeen_.end()) return;
+    setupFilesSeen_.push_back(seen);
+    const CheckReport report = checkSetupBytes(bytes, 0.0, static_cast<std::size_t>(-1));
+    setupWarnings_ += report.warnings;
+    if (!required || report.warnings == 0) return;
+    std::string first;
+    for (const CheckFinding& f : report.findings) {
+        if (!f.warning) continue;
+        first = (f.line > 0 ? "line " + formatInteger(f.line) + ": " : std::string()) + f.text;
+        break;
+    }
+    notClean("Orvane.ini has " + formatInteger(report.warnings) + (report.warnings == 1 ? " warning" : " warnings") +
+             " (orvane-check lists them), the first: " + first);
+}
+
+void ScenarioRunner::notClean(const std::string& why) {
+    if (cleanSetupFile_ != nullptr) {
+        failure(*cleanSetupFile_, why);
+        return;
+    }
+    ++failed_;
+    say(failureText("--clean-setup-file", why));
 }
 
 void ScenarioRunner::pluginLoaded() { transitTimes_.assign(transitTimes_.size(), 0.0f); }
@@ -491,7 +542,39 @@ std::string ScenarioRunner::keyEvent(unsigned char key, int flags, std::vector<s
 }
 
 void ScenarioRunner::markPress(const std::string& text, const std::vector<std::string>& fired) {
-    if (!options().plotPath.empty()) recorder_.event(nowMicros(), EventKind::Key, pressLabel(text, fired));
+    if (options().plotPath.empty()) return;
+    recorder_.event(nowMicros(), EventKind::Key, pressLabel(text, fired));
+    // A door its armed weapon holds open: the key starts to close it, and
+    // the plug-in opens it again at its next look at the weapons. Whether
+    // it did shows a little later (heldOpenSeen).
+    for (const std::string& description : fired) {
+        const int door = doorByHotKeyReference(description);
+        if (door < 0 || Orvane_DoorTable[door].WhenArmed != Orvane_HeldOpenWhileArmed) continue;
+        const orvane_host::DataRefRead armed = host().datarefs.readInt(Orvane_DoorTable[door].ArmedDataRef);
+        std::string weapon;
+        if (!armed.exists || armed.value == 0 || readDoor(door) == Orvane_DoorClosed ||
+            !armingChange(Orvane_DoorTable[door].ArmedDataRef, 0, 1, &weapon))
+            continue;
+        heldOpen_.push_back(HeldOpen{door, nowMicros(), text, weapon});
+    }
+}
+
+void ScenarioRunner::heldOpenSeen(bool ended) {
+    for (std::size_t i = 0; i < heldOpen_.size();) {
+        const HeldOpen& h = heldOpen_[i];
+        const int value = readDoor(h.door);
+        const bool due = nowMicros() >= h.micros + kHeldOpenMicros;
+        if (value != Orvane_DoorClosed && !due && !ended) {
+            ++i;
+            continue;
+        }
+        if (value == Orvane_DoorOpen && due)
+            recorder_.laneNote(h.micros, h.door, "held open: " + h.weapon,
+                               h.key + " starts to close " + Orvane_DoorTable[h.door].Called + ", and the plug-in opens it "
+                               "again at its next look at the weapons while " + h.weapon.substr(0, h.weapon.find(' ')) +
+                               " are armed");
+        heldOpen_.erase(heldOpen_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
 }
 
 void ScenarioRunner::holdKey(unsigned char key, int flags) {

@@ -97,9 +97,11 @@ public:
     void holdKey(unsigned char key, int flags);
     // Ends the hold (the up event is the caller's): "91 repeats fired none".
     std::string releaseKey();
-    // For the chart's doors without a transit time: the times the plug-in
-    // holds after a start has read its setup file, all 0 after a load.
-    void setupFileRead();
+    // After a plug-in's start, Orvane's when `orvane`, which read its setup
+    // file: the chart's doors without a transit time (the times the plug-in
+    // holds; all 0 after a load), the setup file's warnings as orvane-check
+    // gives them, and whether it is as clean as the scenario requires.
+    void setupFileRead(bool orvane);
     void pluginLoaded();
 
 private:
@@ -128,6 +130,8 @@ private:
     void finishCharts();
     std::string modeLine() const;
     std::string simFolderSetupFileName() const;
+    // A setup file as unclean as the scenario or the command line forbids: a failure.
+    void notClean(const std::string& why);
     // The objects to read: the .acf's, then --obj's. false with `error`
     // when the pictures cannot be written.
     bool startPreview(std::string* error);
@@ -156,6 +160,12 @@ private:
     bool watchDoors_ = false;
     int quiet_ = 0;
     long long passed_ = 0, failed_ = 0;
+    // The scenario's clean-setup-file line, if it has one.
+    const Command* cleanSetupFile_ = nullptr;
+    // orvane-check's warnings of the setup files the plug-in read, each file
+    // (by its bytes) counted once.
+    long long setupWarnings_ = 0;
+    std::vector<std::size_t> setupFilesSeen_;
     std::map<int, std::string> pendingLog_;  // by the plug-in that wrote it
     std::vector<std::string> logLines_;
     std::vector<Fault> faults_;
@@ -181,16 +191,31 @@ private:
         std::vector<std::pair<std::string, long>> fired;  // each hotkey's description and how often a repeat fired it
     };
     HeldKey heldKey_;
+    // A key pressed on a door whose armed weapon holds it open: if the door
+    // is open again this long after, its lane says why (heldOpenSeen).
+    struct HeldOpen {
+        int door = 0;
+        long long micros = 0;
+        std::string key;     // the combination pressed
+        std::string weapon;  // "rockets armed"
+    };
+    static constexpr long long kHeldOpenMicros = 300000;
+    std::vector<HeldOpen> heldOpen_;
+    void heldOpenSeen(bool ended);
     struct Travel {
         double start = -1.0;  // when the door left an end; < 0: not travelling
         int from = 0;
         double opened = -1.0, closed = -1.0;  // the last full travel each way, seconds
+        bool moved = false;   // it has taken a step
+        double lastStep = 0.0;  // when it took its last step
     };
     std::vector<Travel> travels_;
 
 public:
     // The last opening (or closing) of a door, from its first step to its end; < 0: none yet.
     double lastTravel(int door, bool opening) const;
+    // Whether the door has taken a step since the scenario began, and when its last.
+    bool doorMoved(int door, double* lastStep) const;
 
     // Several plug-ins (RunnerPlugins.cpp): a line that comes from one
     // begins with its folder's name ("companion: log: ..."); with one, no

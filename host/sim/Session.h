@@ -47,6 +47,7 @@ struct Options {
     std::string simFolder;   // the simulator folder to use; empty: a temporary one, removed after
     bool replaceIni = false; // an author's Orvane.ini in simFolder may be replaced (saved as Orvane.ini.bak)
     bool strict = false;     // every plug-in is held as a plug-in under test (PluginRole)
+    bool cleanSetupFile = false;  // a warning of orvane-check's about a setup file the plug-in reads fails the run
     std::vector<std::string> objPaths;  // objects read beside the aircraft's, each at the origin
     std::string picturesFolder;         // a sheet a door and the viewer; empty: kDefaultPicturesFolder for the
                                         // aircraft's own objects, none for --obj's alone

@@ -10,6 +10,7 @@
 //   Chart.h      the trace and the chart
 //   Travel.h     how long a door takes at a frame rate, measured
 //   Check.h      the setup-file check (orvane-check, --check)
+//   Suite.h      several scenarios, each in a process of its own; JUnit.h
 #ifndef ORVANE_SIM_H
 #define ORVANE_SIM_H
 

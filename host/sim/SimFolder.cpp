@@ -7,12 +7,7 @@
 #include <iterator>
 
 #include "Format.h"
-
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
+#include "Processes.h"
 
 namespace orvane_sim {
 
@@ -28,13 +23,6 @@ const char kPlatform[] = "mac";
 const char kPlatform[] = "lin";
 #endif
 
-unsigned long processId() {
-#if defined(_WIN32)
-    return GetCurrentProcessId();
-#else
-    return static_cast<unsigned long>(getpid());
-#endif
-}
 
 // The plug-in's folder below the simulator folder.
 fs::path pluginFolder(const Install& install) {
@@ -94,7 +82,7 @@ SimFolder::SimFolder(const std::string& given, bool replaceIni, const Install& i
             return;
         }
         for (int attempt = 0; attempt < 1000 && !temporary_; ++attempt) {
-            root = base / ("orvane-sim-" + orvane_host::formatInteger(static_cast<long long>(processId())) + "-" +
+            root = base / ("orvane-sim-" + orvane_host::formatInteger(static_cast<long long>(thisProcessId())) + "-" +
                            orvane_host::formatInteger(counter++));
             temporary_ = fs::create_directory(root, ec) && !ec;
         }
@@ -109,6 +97,13 @@ SimFolder::SimFolder(const std::string& given, bool replaceIni, const Install& i
     if (!makeFolders(install_, &error_)) return;
     authorsFile_ = !temporary_ && fs::exists(fs::symlink_status(fs::path(setupFilePath()), ec));
     ok_ = true;
+}
+
+bool SimFolder::mayBeShared(const std::string& given, const Install& install, bool installsPlugins) {
+    std::error_code ec;
+    const fs::path folder = fs::path(given) / pluginFolder(install);
+    return !installsPlugins && fs::is_directory(folder / binaryIn(install, install.platform).parent_path(), ec) &&
+           fs::is_regular_file(folder / "Orvane.ini", ec);
 }
 
 // The folders this run makes in a folder the user named go again after it,

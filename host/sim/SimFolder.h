@@ -50,6 +50,13 @@ public:
     SimFolder(const SimFolder&) = delete;
     SimFolder& operator=(const SimFolder&) = delete;
 
+    // Whether several runs may use the folder `given` at once: none of them
+    // makes a folder there or writes a setup file, which the others would
+    // see. So when they install no plug-in (installsPlugins false), the
+    // plug-in's folder is there and so is the author's setup file (which
+    // a run only reads).
+    static bool mayBeShared(const std::string& given, const Install& install, bool installsPlugins);
+
     // false when the folder could not be made; error() says which and why.
     bool ok() const { return ok_; }
     const std::string& error() const { return error_; }

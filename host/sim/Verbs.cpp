@@ -63,6 +63,7 @@ const Verb* const kVerbs[] = {
     &kIniVerb,
     &kIniAppendVerb,
     &kIniLineEndVerb,
+    &kCleanSetupFileVerb,
     &kSystemPathVerb,
     &kEditorVerb,
     &kToolVerb,
@@ -89,6 +90,16 @@ const Verb* const kVerbs[] = {
     &kEndVerb,
 };
 const int kVerbCount = sizeof kVerbs / sizeof kVerbs[0];
+
+// Words of other test and scripting languages, by the verb they mean here.
+const VerbMeant kVerbsMeant[] = {
+    {"wait", &kRunVerb},      {"sleep", &kRunVerb},     {"delay", &kRunVerb},      {"advance", &kRunVerb},
+    {"key", &kPressVerb},     {"hotkey", &kPressVerb},  {"type", &kPressVerb},     {"tap", &kPressVerb},
+    {"hit", &kPressVerb},     {"assert", &kExpectVerb}, {"check", &kExpectVerb},   {"verify", &kExpectVerb},
+    {"cmd", &kCommandVerb},   {"print", &kShowVerb},    {"dump", &kShowVerb},      {"arm", &kSetVerb},
+    {"send", &kMessageVerb},  {"msg", &kMessageVerb},   {"setup", &kIniVerb},      {"config", &kIniVerb},
+};
+const int kVerbMeantCount = sizeof kVerbsMeant / sizeof kVerbsMeant[0];
 
 std::string verbNames() {
     std::string out;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "LineReader.h"
 #include "NearestName.h"
 
 // The host's virtual-key codes by name.
@@ -130,19 +131,16 @@ const Orvane_KeyTableRow Orvane_HotKeyModifiers[Orvane_HotKeyModifierCount] = {
 
 const char Orvane_ModifierDelimiters[] = " +\n";
 
-// Names a writer may use for a key or modifier, and the table's name for it.
-struct Orvane_NameAlias {
-    const char* Alias;
-    const char* Name;
-};
-static const Orvane_NameAlias Orvane_KeyAliases[] = {
+const Orvane_NameAlias Orvane_KeyAliases[] = {
     {"ESC", "ESCAPE"},       {"PAGEUP", "PRIOR"},     {"PGUP", "PRIOR"},        {"PAGEDOWN", "NEXT"},
     {"PGDN", "NEXT"},        {"DEL", "DELETE"},       {"INS", "INSERT"},        {"BACKSPACE", "BACK"},
     {"PRINTSCREEN", "SNAPSHOT"}, {"NUMPADENTER", "NUMPAD_ENT"}, {"SPACEBAR", "SPACE"},
 };
-static const Orvane_NameAlias Orvane_ModifierAliases[] = {
+const int Orvane_KeyAliasCount = (int)(sizeof(Orvane_KeyAliases) / sizeof(Orvane_KeyAliases[0]));
+const Orvane_NameAlias Orvane_ModifierAliases[] = {
     {"CTRL", "CONTROL"}, {"CMD", "CONTROL"}, {"COMMAND", "CONTROL"}, {"OPTION", "ALT"}, {"OPT", "ALT"},
 };
+const int Orvane_ModifierAliasCount = (int)(sizeof(Orvane_ModifierAliases) / sizeof(Orvane_ModifierAliases[0]));
 
 int Orvane_TranslateHotKey(char* inKeyName) {
     for (int i = 0; i < Orvane_HotKeyCount; ++i) {
@@ -212,13 +210,12 @@ static const char* Orvane_Suggest(const char* inName, const Orvane_KeyTableRow* 
 }
 
 const char* Orvane_SuggestKeyName(const char* inName) {
-    return Orvane_Suggest(inName, Orvane_HotKeys, Orvane_HotKeyCount, Orvane_KeyAliases,
-                          (int)(sizeof(Orvane_KeyAliases) / sizeof(Orvane_KeyAliases[0])));
+    return Orvane_Suggest(inName, Orvane_HotKeys, Orvane_HotKeyCount, Orvane_KeyAliases, Orvane_KeyAliasCount);
 }
 
 const char* Orvane_SuggestModifierName(const char* inName) {
     return Orvane_Suggest(inName, Orvane_HotKeyModifiers, Orvane_HotKeyModifierCount, Orvane_ModifierAliases,
-                          (int)(sizeof(Orvane_ModifierAliases) / sizeof(Orvane_ModifierAliases[0])));
+                          Orvane_ModifierAliasCount);
 }
 
 int Orvane_SplitModifierNames(const char* inText, char* outJoined, size_t inSize) {
@@ -242,4 +239,44 @@ int Orvane_SplitModifierNames(const char* inText, char* outJoined, size_t inSize
         ++names;
     }
     return names >= 2;
+}
+
+const char* Orvane_ModifiersMeant(const char* inText, size_t inLength, char* outNames, size_t inSize) {
+    size_t written = 0;
+    outNames[0] = '\0';
+    for (size_t at = 0; at < inLength;) {
+        at += strspn(inText + at, Orvane_ModifierDelimiters);
+        if (at >= inLength) break;
+        size_t length = strcspn(inText + at, Orvane_ModifierDelimiters);
+        if (at + length > inLength) length = inLength - at;
+        char name[Orvane_TextSize];
+        char joined[Orvane_TextSize];
+        if (length >= sizeof(name)) return NULL;
+        memcpy(name, inText + at, length);
+        name[length] = '\0';
+        at += length;
+        const char* meant = Orvane_ModifierRow(name, length) >= 0          ? name
+                            : Orvane_SplitModifierNames(name, joined, sizeof(joined)) ? joined
+                                                                          : Orvane_SuggestModifierName(name);
+        if (meant == NULL) return NULL;
+        // Each of the names meant once.
+        for (const char* p = meant; *p != '\0';) {
+            const size_t one = strcspn(p, "+");
+            int seen = 0;
+            for (const char* q = outNames; *q != '\0' && !seen;) {
+                const size_t other = strcspn(q, "+");
+                seen = other == one && memcmp(p, q, one) == 0;
+                q += other + (q[other] == '+' ? 1 : 0);
+            }
+            if (!seen) {
+                if (written + one + 2 > inSize) return NULL;
+                if (written > 0) outNames[written++] = '+';
+                memcpy(outNames + written, p, one);
+                written += one;
+                outNames[written] = '\0';
+            }
+            p += one + (p[one] == '+' ? 1 : 0);
+        }
+    }
+    return written > 0 ? outNames : NULL;
 }

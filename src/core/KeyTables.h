@@ -24,6 +24,17 @@ int Orvane_TranslateHotKeyModifier(char* inModifierText);
 char* Orvane_GetHotKeyDescription(int inCode);
 void Orvane_GetHotKeyModifersDescription(int inFlags, char* outText);
 
+// Names a writer may use for a key or modifier, and the table's name for
+// it, which the suggestions give for them.
+struct Orvane_NameAlias {
+    const char* Alias;
+    const char* Name;
+};
+extern const Orvane_NameAlias Orvane_KeyAliases[];
+extern const int Orvane_KeyAliasCount;
+extern const Orvane_NameAlias Orvane_ModifierAliases[];
+extern const int Orvane_ModifierAliasCount;
+
 // The row of the modifier table whose name is the first inLength characters
 // of inName; -1 for none.
 int Orvane_ModifierRow(const char* inName, size_t inLength);
@@ -33,6 +44,12 @@ int Orvane_ModifierRow(const char* inName, size_t inLength);
 // nearest name of the table, within half the name's length; null for none.
 const char* Orvane_SuggestKeyName(const char* inName);
 const char* Orvane_SuggestModifierName(const char* inName);
+
+// The modifier names the first inLength characters of inText stand for,
+// each as the table names it (CTRL as CONTROL, SHIFTCONTROL as
+// SHIFT+CONTROL), joined by '+', each once, in the order written: into
+// outNames, which is returned; null when one of them stands for none.
+const char* Orvane_ModifiersMeant(const char* inText, size_t inLength, char* outNames, size_t inSize);
 
 // Modifier names run together, as spaces between them leave them
 // ("SHIFT CONTROL" reads "SHIFTCONTROL"): writes them joined by '+' and

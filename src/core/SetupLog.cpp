@@ -5,6 +5,7 @@
 
 #include "Decimal.h"
 #include "DoorMotion.h"
+#include "KeyTables.h"
 
 // X-Plane calls a flight loop that returns 0 no more: the door's step runs
 // once, as the plug-in starts, and the door does not move after it.
@@ -62,7 +63,7 @@ static constexpr Orvane_NoteKindRow Orvane_NoteKindRows[] = {
     {Orvane_NoteUnknownKey, Orvane_LoggedForSetting, "'{text}' is not a key name, the door gets no key{did-you-mean}",
      Orvane_CheckedAsProblem, nullptr},
     {Orvane_NoteKeyWithModifiers, Orvane_LoggedForSetting,
-     "'{text}' is not a key name, the door gets no key; write {suggestion} here and {part} in {modifier-field}",
+     "'{text}' is not a key name, the door gets no key; write {suggestion} here and {modifiers-in-field}",
      Orvane_CheckedAsProblem, nullptr},
     {Orvane_NoteUnknownModifier, Orvane_LoggedForSetting,
      "'{text}' is not a modifier name, it is left out{did-you-mean}", Orvane_CheckedAsProblem, nullptr},
@@ -174,8 +175,21 @@ void Orvane_WritePart(const char* inName, size_t inLength, const Orvane_SetupNot
         Orvane_AppendText(inWriter, "; did you mean ");
         Orvane_AppendText(inWriter, suggestion);
         Orvane_AppendText(inWriter, "?");
-    } else if (Orvane_IsPart(inName, inLength, "modifier-field")) {
+    } else if (Orvane_IsPart(inName, inLength, "modifiers-in-field")) {
+        // Names the modifier field takes, or where they go and what they are.
+        Orvane_AppendText(inWriter, inNote->Modifiers != NULL ? inNote->Modifiers : "the modifiers");
+        Orvane_AppendText(inWriter, " in ");
         if (inNote->Door >= 0) Orvane_AppendText(inWriter, Orvane_DoorTable[inNote->Door].Fields[Orvane_FieldHotKeyModifiers]);
+        if (inNote->Modifiers == NULL) {
+            Orvane_AppendText(inWriter, ", named ");
+            const int held[] = {Orvane_ShiftFlag, Orvane_OptionAltFlag, Orvane_ControlFlag};
+            for (int i = 0; i < 3; ++i) {
+                char name[16];
+                Orvane_GetHotKeyModifersDescription(held[i], name);
+                Orvane_AppendText(inWriter, i == 0 ? "" : i == 2 ? " or " : ", ");
+                Orvane_AppendText(inWriter, name);
+            }
+        }
     } else if (Orvane_IsPart(inName, inLength, "travel") || Orvane_IsPart(inName, inLength, "step")) {
         Orvane_AppendLongTravel(inWriter, inNote, Orvane_IsPart(inName, inLength, "step"));
     } else if (Orvane_IsPart(inName, inLength, "field-count")) {

@@ -43,7 +43,8 @@ enum Orvane_SetupNoteKind {
     Orvane_NoteUnknownFieldName,        // Text: the invalid field name; Suggestion: the nearest field name, or null
     Orvane_NoteNoKeyName,               // a hotkey field with nothing after its '='
     Orvane_NoteUnknownKey,              // Text: the value; Suggestion: a key name, or null
-    Orvane_NoteKeyWithModifiers,        // a value such as SHIFT+F5; Suggestion: its key name; Length: up to its last '+'
+    Orvane_NoteKeyWithModifiers,        // a value such as SHIFT+F5; Suggestion: its key name; Length: up to its last '+';
+                                        // Modifiers: what comes before as the modifier field names it, or null
     Orvane_NoteUnknownModifier,         // Text: the name; Suggestion: modifier names, or null
     Orvane_NoteNoTransitTime,           // a transit-time field with nothing after its '='
     Orvane_NoteNotANumber,              // Text: the value
@@ -67,9 +68,13 @@ struct Orvane_SetupNote {
     const char* Text;              // what the kind says; never null
     int Length;                    // what the kind says
     const char* Suggestion;        // names from the tables the writer may have meant, or null
+    const char* Modifiers;         // Orvane_NoteKeyWithModifiers: modifier names joined by '+' (CTRL+R: CONTROL), or null
     float Seconds;                 // transit-time entries: the transit time they set
     int Code;                      // hotkey entries: the key code; modifier entries: the flags
     int Applied;                   // 0: after the entry that ended the walk, examined and not applied
+    // 1: an entry under no section or another one, examined (not applied)
+    // as it would read once [CONFIG] stands above it; the checker's alone.
+    int Supposed;
 };
 typedef void (*Orvane_SetupNote_f)(const Orvane_SetupNote* inNote, void* inRefcon);
 

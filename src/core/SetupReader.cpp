@@ -1,6 +1,10 @@
 #include <cstring>
 
 #include <sys/stat.h>
+#if LIN && defined(__GLIBC__) && defined(__x86_64__)
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 #include "SetupEntries.h"
 #include "SetupFile.h"
@@ -120,13 +124,25 @@ static int Orvane_ReadEntries(Orvane_LineSource& ioSource, const Orvane_NoteSink
     return entryCount;
 }
 
+#if LIN && defined(__GLIBC__) && defined(__x86_64__)
+// Since glibc 2.33 stat is a function of its own, stat@GLIBC_2.33, which a
+// Linux with an older C library lacks, and the plug-in would not load there.
+// The system call itself is the same on every x86-64 Linux and fills the
+// struct stat of every glibc there: asked for by syscall, the plug-in needs
+// nothing above GLIBC_2.17 (README, "Where it runs"), linked statically
+// (orvane-check) as well as shared.
+static int Orvane_Stat(const char* inPath, struct stat* outInfo) { return (int)syscall(SYS_stat, inPath, outInfo); }
+#elif !IBM
+static int Orvane_Stat(const char* inPath, struct stat* outInfo) { return stat(inPath, outInfo); }
+#endif
+
 static int Orvane_IsRegularFile(const char* inPath) {
 #if IBM
     struct _stat64 info;
     return _stat64(inPath, &info) == 0 && (info.st_mode & _S_IFMT) == _S_IFREG;
 #else
     struct stat info;
-    return stat(inPath, &info) == 0 && S_ISREG(info.st_mode);
+    return Orvane_Stat(inPath, &info) == 0 && S_ISREG(info.st_mode);
 #endif
 }
 

@@ -98,8 +98,10 @@ void Orvane_WalkHotKey(Orvane_Walk& ioWalk, Orvane_IniEntry& ioEntry, Orvane_Set
     const char* plus = strrchr(ioEntry.Value, '+');
     const int keyAfterPlus = plus != NULL && plus != ioEntry.Value ? Orvane_TranslateHotKey(const_cast<char*>(plus + 1)) : 0;
     if (keyAfterPlus != 0) {
+        char modifiers[Orvane_TextSize];
         ioNote.Suggestion = Orvane_GetHotKeyDescription(keyAfterPlus);
         ioNote.Length = (int)(plus - ioEntry.Value);
+        ioNote.Modifiers = Orvane_ModifiersMeant(ioEntry.Value, (size_t)ioNote.Length, modifiers, sizeof(modifiers));
         Orvane_Send(ioWalk, ioNote, Orvane_NoteKeyWithModifiers);
         return;
     }
@@ -159,8 +161,31 @@ const char* Orvane_SuggestFieldName(const char* inName) {
     return look.Nearest;
 }
 
+// An entry's field as it stands under [CONFIG]: what it sets, or that its
+// name is none of the 21 (which ends the walk: Orvane_SetupBadField).
+int Orvane_WalkField(Orvane_Walk& ioWalk, Orvane_IniEntry& ioEntry, Orvane_SetupNote& ioNote) {
+    if (Orvane_FindField(ioEntry.Field, ioNote)) {
+        switch (ioNote.Field) {
+            case Orvane_FieldTransitTime: Orvane_WalkTransitTime(ioWalk, ioEntry, ioNote); break;
+            case Orvane_FieldHotKey: Orvane_WalkHotKey(ioWalk, ioEntry, ioNote); break;
+            case Orvane_FieldHotKeyModifiers: Orvane_WalkHotKeyModifiers(ioWalk, ioEntry, ioNote); break;
+            case Orvane_FieldKindCount: break;
+        }
+        return 0;
+    }
+    ioNote.Text = ioEntry.Field;
+    if (strchr(ioEntry.Field, '\t') != NULL) Orvane_Send(ioWalk, ioNote, Orvane_NoteTabInFieldName);
+    ioNote.Suggestion = Orvane_SuggestFieldName(ioEntry.Field);
+    Orvane_Send(ioWalk, ioNote, Orvane_NoteUnknownFieldName);
+    Orvane_Send(ioWalk, ioNote, Orvane_NoteInvalidField);
+    return Orvane_SetupBadField;
+}
+
 void Orvane_WalkEntries(Orvane_Walk& ioWalk, int inCount, int inExamineAll) {
     int& result = ioWalk.Settings.Result;
+    // The section of the entry before, when it was no section or another
+    // than CONFIG: what is wrong with a run of such entries is said once.
+    const char* wrongSection = NULL;
     for (int i = 0; i < inCount && (result == Orvane_SetupRead || inExamineAll); ++i) {
         Orvane_IniEntry& entry = Orvane_IniSectionData[i];
         Orvane_SetupNote note = Orvane_MakeNote(Orvane_NoteEntry, Orvane_IniEntryLines[i]);
@@ -168,29 +193,31 @@ void Orvane_WalkEntries(Orvane_Walk& ioWalk, int inCount, int inExamineAll) {
         note.Applied = result == Orvane_SetupRead;
         ioWalk.Setting = NULL;
         int ends = 0;
-        if (entry.Section[0] == '\0') {
-            note.Text = entry.Field;
-            Orvane_Send(ioWalk, note, Orvane_NoteOutsideSection);
+        if (entry.Section[0] == '\0' || strcmp(entry.Section, "CONFIG") != 0) {
+            if (wrongSection == NULL || strcmp(wrongSection, entry.Section) != 0) {
+                if (entry.Section[0] == '\0') {
+                    note.Text = entry.Field;
+                    Orvane_Send(ioWalk, note, Orvane_NoteOutsideSection);
+                } else {
+                    note.Text = entry.Section;
+                    if (strchr(entry.Section, '\t') != NULL) Orvane_Send(ioWalk, note, Orvane_NoteTabInSectionName);
+                    Orvane_Send(ioWalk, note, Orvane_NoteInvalidSection);
+                }
+            }
+            wrongSection = entry.Section;
             ends = Orvane_SetupBadSection;
-        } else if (strcmp(entry.Section, "CONFIG") != 0) {
-            note.Text = entry.Section;
-            if (strchr(entry.Section, '\t') != NULL) Orvane_Send(ioWalk, note, Orvane_NoteTabInSectionName);
-            Orvane_Send(ioWalk, note, Orvane_NoteInvalidSection);
-            ends = Orvane_SetupBadSection;
-        } else if (Orvane_FindField(entry.Field, note)) {
-            switch (note.Field) {
-                case Orvane_FieldTransitTime: Orvane_WalkTransitTime(ioWalk, entry, note); break;
-                case Orvane_FieldHotKey: Orvane_WalkHotKey(ioWalk, entry, note); break;
-                case Orvane_FieldHotKeyModifiers: Orvane_WalkHotKeyModifiers(ioWalk, entry, note); break;
-                case Orvane_FieldKindCount: break;
+            // The checker also says what the entry gives once it stands
+            // under [CONFIG]; the plug-in, which stopped, never reads it.
+            if (inExamineAll) {
+                Orvane_SetupNote supposed = Orvane_MakeNote(Orvane_NoteEntry, note.Line);
+                supposed.Entry = &entry;
+                supposed.Applied = 0;
+                supposed.Supposed = 1;
+                Orvane_WalkField(ioWalk, entry, supposed);
             }
         } else {
-            note.Text = entry.Field;
-            if (strchr(entry.Field, '\t') != NULL) Orvane_Send(ioWalk, note, Orvane_NoteTabInFieldName);
-            note.Suggestion = Orvane_SuggestFieldName(entry.Field);
-            Orvane_Send(ioWalk, note, Orvane_NoteUnknownFieldName);
-            Orvane_Send(ioWalk, note, Orvane_NoteInvalidField);
-            ends = Orvane_SetupBadField;
+            wrongSection = NULL;
+            ends = Orvane_WalkField(ioWalk, entry, note);
         }
         if (ends != 0 && result == Orvane_SetupRead) result = ends;
     }

@@ -7,8 +7,10 @@
 #
 # tests/README.md ("README's commands") says how the blocks are marked and
 # the folders they run from: a fresh copy of the repository with
-# BUILD_TREE installed for each block (@ROOT@), and a home folder with
-# X-Plane and an aircraft in it (@HOME@).
+# BUILD_TREE installed in its dist/ for each block (@ROOT@), which holds
+# what the two archives unpack to, and a home folder with X-Plane and an
+# aircraft in it (@HOME@). The Windows blocks (```bat) are
+# readme-windows.sh's.
 #
 # The output is standard output, "-- stderr", standard error, "-- exit
 # status N", and the files the block wrote or changed in either folder,
@@ -24,52 +26,15 @@ expected_dir=$source_dir/tests/docs/readme
 rm -rf "$work"
 mkdir -p "$work/blocks" "$work/template/root" "$work/template/home" "$work/out"
 
-# ---- The blocks, each to blocks/NAME.sh; every mistake of marking at once.
-awk -v blocks="$work/blocks" '
-    function complain(text) { printf "README.md:%d: %s\n", NR, text; bad = 1 }
-    /^[ \t]*```/ {
-        if (fence) { fence = 0; if (name != "") close(file); name = ""; previous = ""; next }
-        fence = 1
-        shell = $0 ~ /^[ \t]*```(sh|bash|shell|console)[ \t]*$/
-        if (marking != "" && !shell) complain("a README test marking stands above a block that is no ```sh block")
-        if (shell) {
-            if (marking ~ /^not run, ./) {
-                name = ""
-            } else if (marking ~ /^[a-z0-9][a-z0-9-]*$/) {
-                if (marking in seen) complain("a second block is named " marking)
-                seen[marking] = 1
-                name = marking
-                file = blocks "/" name ".sh"
-                printf "" > file
-            } else {
-                complain("a shell block without a marking on the line above it: write <!-- README test: NAME --> " \
-                         "to run it as a test, or <!-- README test: not run, WHY --> to leave it out")
-                name = ""
-            }
-        }
-        marking = ""
-        next
-    }
-    fence { if (name != "") print > file; next }
-    /^[ \t]*<!-- README test: .* -->[ \t]*$/ {
-        if (marking != "") complain("a README test marking stands above another")
-        marking = $0
-        sub(/^[ \t]*<!-- README test: /, "", marking)
-        sub(/ -->[ \t]*$/, "", marking)
-        next
-    }
-    /[^ \t]/ { if (marking != "") complain("a README test marking stands above text, not a ```sh block"); marking = "" }
-    END {
-        if (fence) complain("a block is never closed")
-        if (marking != "") complain("a README test marking stands above nothing")
-        exit bad
-    }' "$readme" || exit 1
+# ---- The blocks, each to blocks/NAME.sh (NAME.bat: readme-windows.sh runs those).
+source "$(dirname "$0")/readme-blocks.sh"
+readme_blocks "$readme" "$work/blocks" || exit 1
 
 failed=0
 for expected in "$expected_dir"/*.out; do
     [ -e "$expected" ] || continue
     name=$(basename "$expected" .out)
-    if [ ! -e "$work/blocks/$name.sh" ]; then
+    if [ ! -e "$work/blocks/$name.sh" ] && [ ! -e "$work/blocks/$name.bat" ]; then
         echo "README.md has no block marked '$name' any more: remove tests/docs/readme/$name.out"
         failed=1
     fi
@@ -97,11 +62,15 @@ for block in "$work/blocks"/*.sh; do
     [ -e "$block" ] || continue
     name=$(basename "$block" .sh)
     folder=$(head -n 1 "$block")
+    # The folder the block runs from, below the copy of the repository.
     case "$folder" in
-        "# from the repository's root, after ./scripts/run"*) ;;
+        "# from the repository's root, after ./scripts/run"*) from=. ;;
+        # dist/ holds what the two archives unpack to.
+        "# from the folder holding Orvane/ and Orvane-tools/"*) from=dist ;;
         *)
             echo "README block '$name' does not begin with a comment naming a folder this test makes:"
             echo "  # from the repository's root, after ./scripts/run"
+            echo "  # from the folder holding Orvane/ and Orvane-tools/, ..."
             failed=1
             continue
             ;;
@@ -110,7 +79,7 @@ for block in "$work/blocks"/*.sh; do
     rm -rf "$here"
     mkdir -p "$here"
     cp -a "$work/template/root" "$work/template/home" "$here"/
-    (cd "$here/root" && HOME="$here/home" bash "$block" >"$here/stdout" 2>"$here/stderr")
+    (cd "$here/root/$from" && HOME="$here/home" bash "$block" >"$here/stdout" 2>"$here/stderr")
     status=$?
     listing "$here" >"$here/after.files"
     output=$work/out/$name.out
@@ -128,15 +97,6 @@ for block in "$work/blocks"/*.sh; do
         sed 's/^[0-9a-f]*  //' "$work/template.files" | sort | comm -23 - "$here/after.names" | sed 's/^/   /'
     } | sed -e "s|$here/root|@ROOT@|g" -e "s|$here/home|@HOME@|g" -e "s|^   root/|   @ROOT@/|" \
             -e "s|^   home/|   @HOME@/|" >"$output"
-    if [ "${ORVANE_UPDATE_SCENARIOS:-}" = 1 ]; then
-        cp "$output" "$expected_dir/$name.out"
-    elif [ ! -e "$expected_dir/$name.out" ]; then
-        echo "README block '$name': no expected output tests/docs/readme/$name.out; it printed:"
-        cat "$output"
-        failed=1
-    elif ! diff -u "$expected_dir/$name.out" "$output"; then
-        echo "README block '$name' does not print what tests/docs/readme/$name.out says (above, the difference)"
-        failed=1
-    fi
+    readme_expect "$name" "$output" "$expected_dir" || failed=1
 done
 exit $failed

@@ -155,6 +155,25 @@ TEST(EventDecimatorTest, MergedMarksKeepTheCountAndTheFirstAndLastLabels) {
     EXPECT_EQ(decimator.marks().back().last, "F1");
 }
 
+// Events that fall in one bucket (three key presses in one frame) keep
+// their labels in their order, up to orvane_sim::kMarkLabels, however often the
+// buckets merge after.
+TEST(EventDecimatorTest, EventsTogetherKeepTheirLabelsInOrder) {
+    EventDecimator decimator(EventKind::Key, 4);
+    for (const char* key : {"F1", "F2", "F3"}) decimator.add(1000000, key);
+    ASSERT_EQ(decimator.marks().size(), 1u);
+    EXPECT_EQ(decimator.marks()[0].labels, (std::vector<std::string>{"F1", "F2", "F3"}));
+    for (long long s = 2; s < 1000; ++s) decimator.add(s * 1000000, "K" + std::to_string(s));
+    for (const EventMark& m : decimator.marks()) {
+        EXPECT_LE(m.labels.size(), orvane_sim::kMarkLabels);
+        EXPECT_EQ(m.labels.front(), m.first);
+        EXPECT_EQ(m.labels.size(), std::min<std::size_t>(static_cast<std::size_t>(m.count), orvane_sim::kMarkLabels));
+    }
+    EXPECT_EQ(decimator.marks()[0].labels[0], "F1");
+    EXPECT_EQ(decimator.marks()[0].labels[1], "F2");
+    EXPECT_EQ(decimator.marks()[0].labels[2], "F3");
+}
+
 TEST(EventDecimatorTest, RepeatsOfOneLabelStayOneLabel) {
     EventDecimator decimator(EventKind::Message, 4);
     for (long long i = 0; i < 100; ++i) decimator.add(i * 1000, "plane loaded");

@@ -425,7 +425,7 @@ TEST_F(SimOutputTest, TheChartShowsEachDoorInItsLaneAndNamesWhatMovedIt) {
     // press names the doors whose hotkeys it fired.
     EXPECT_EQ(occurrences(svg, "<g class=\"event\""), 5u);
     for (const char* tip : {"0.000 s: plane loaded", "0.000 s: F5 \xE2\x86\x92 door1", "2.000 s: rockets armed",
-                            "2.000 s: R \xE2\x86\x92 ramp", "5.000 s: F5 \xE2\x86\x92 door1, F7 (no hotkey)"}) {
+                            "2.000 s: R \xE2\x86\x92 ramp", "5.000 s: F5 \xE2\x86\x92 door1; F7 (no hotkey)"}) {
         EXPECT_EQ(occurrences(svg, std::string("<title>") + tip + "</title>"), 1u) << tip;
     }
     EXPECT_EQ(occurrences(svg, ">Orvane doors over simulated time (frame mode, 60 fps)</text>"), 1u);
@@ -465,6 +465,47 @@ TEST_F(SimOutputTest, AKeyPressNamesEveryDoorItMovedAndANoteNeedsNoTransitTimeAt
         const bool hadTime = std::string(kDoors[d]) == "door1" || std::string(kDoors[d]) == "door2";
         EXPECT_EQ(laneText(svg, kDoors[d]).find("no transit time") == std::string::npos, hadTime);
     }
+    Picture picture;
+    EXPECT_TRUE(render(dir / "p.svg", &picture));
+}
+
+// Several presses in one frame each keep their name, on the chart and in
+// the mark's tooltip; a press that starts to close a door its armed weapon
+// holds open is explained on that door's lane, and one that closes a door
+// whose weapon is not armed is not.
+TEST_F(SimOutputTest, PressesInOneFrameEachKeepTheirNameAndADoorHeldOpenIsExplained) {
+    const Outcome r = run(
+        "ini <<END\n"
+        "[CONFIG]\n"
+        "ROCKETDOORTRANSITTIME = 0.01\n"
+        "ROCKETDOORHOTKEY = F6\n"
+        "BOMBDOORTRANSITTIME = 0.01\n"
+        "BOMBDOORHOTKEY = F7\n"
+        "DOOR1TRANSITTIME = 0.01\n"
+        "DOOR1HOTKEY = F1\n"
+        "END\n"
+        "start\n"
+        "enable\n"
+        "message plane-loaded\n"
+        "set sim/cockpit/weapons/rockets_armed 1\n"
+        "press F7\n"
+        "run 2s\n"
+        "press F6\n"
+        "press F7\n"
+        "press F1\n"
+        "run 2s\n"
+        "expect rocket = 99\n"
+        "expect bomb = 0\n",
+        "--plot {dir}/p.svg");
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const std::string svg = readFile(dir / "p.svg");
+    const std::string three = "F6 \xE2\x86\x92 rocket; F7 \xE2\x86\x92 bomb; F1 \xE2\x86\x92 door1";
+    EXPECT_EQ(occurrences(svg, "<title>2.000 s: " + three + "</title>"), 1u) << svg;
+    EXPECT_EQ(occurrences(svg, ">" + three + "</text>"), 1u);
+    const std::string rocket = svg.substr(svg.find("data-door=\"rocket\""));
+    EXPECT_LT(rocket.find(">held open: rockets armed</text>"), rocket.find("data-door=\"bomb\""));
+    EXPECT_LT(rocket.find("<title>2.000 s: F6 starts to close the rocket door"), rocket.find("data-door=\"bomb\""));
+    EXPECT_EQ(occurrences(svg, "held open"), 1u) << "the bomb door closed: its weapon is not armed";
     Picture picture;
     EXPECT_TRUE(render(dir / "p.svg", &picture));
 }

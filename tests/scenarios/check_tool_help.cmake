@@ -1,6 +1,6 @@
-# The text shipped beside orvane-check ends with the program's own --help,
-# word for word.
-#   cmake -DWINE= -DTOOL=<orvane-check> -DTEXT=<orvane-check.txt> -P check_tool_help.cmake
+# The text shipped beside orvane-check (the tools archive's README.txt) ends
+# with the program's own --help, word for word.
+#   cmake -DWINE= -DTOOL=<orvane-check> -DTEXT=<tools-README.txt> -P check_tool_help.cmake
 execute_process(COMMAND ${WINE} ${TOOL} --help OUTPUT_VARIABLE _help RESULT_VARIABLE _status)
 if(NOT _status EQUAL 0 OR _help STREQUAL "")
     message(FATAL_ERROR "orvane-check --help failed (${_status})")

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "KeyTables.h"
+#include "SetupFile.h"
 #include "LineReader.h"
 
 namespace {
@@ -220,6 +221,107 @@ TEST(ModifierTable, DescriptionAndTranslationUndoEachOther) {
         int flags = TranslateModifiers(c.text);
         EXPECT_EQ(DescribeModifiers(flags), c.described);
         EXPECT_EQ(TranslateModifiers(DescribeModifiers(flags)), flags);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// What a writer may have meant.
+
+// Every alias of the two tables, with the name it stands for: a row more
+// in either table fails here until it is listed too.
+TEST(Suggestions, EveryAliasGivesTheTablesName) {
+    const struct {
+        const char* alias;
+        const char* name;
+        bool modifier;
+    } kAliases[] = {
+        {"ESC", "ESCAPE", false},        {"PAGEUP", "PRIOR", false},       {"PGUP", "PRIOR", false},
+        {"PAGEDOWN", "NEXT", false},     {"PGDN", "NEXT", false},          {"DEL", "DELETE", false},
+        {"INS", "INSERT", false},        {"BACKSPACE", "BACK", false},     {"PRINTSCREEN", "SNAPSHOT", false},
+        {"NUMPADENTER", "NUMPAD_ENT", false}, {"SPACEBAR", "SPACE", false},
+        {"CTRL", "CONTROL", true},       {"CMD", "CONTROL", true},         {"COMMAND", "CONTROL", true},
+        {"OPTION", "ALT", true},         {"OPT", "ALT", true},
+    };
+    int keys = 0, modifiers = 0;
+    for (const auto& a : kAliases) {
+        SCOPED_TRACE(a.alias);
+        (a.modifier ? modifiers : keys) += 1;
+        const char* suggested = a.modifier ? Orvane_SuggestModifierName(a.alias) : Orvane_SuggestKeyName(a.alias);
+        ASSERT_NE(suggested, nullptr);
+        EXPECT_STREQ(suggested, a.name);
+        // An alias is no name of either table, and stands for one of its own.
+        EXPECT_EQ(TranslateKey(a.alias), 0);
+        EXPECT_EQ(TranslateModifiers(a.alias), 0);
+        EXPECT_NE(a.modifier ? TranslateModifiers(a.name) : TranslateKey(a.name), 0);
+    }
+    EXPECT_EQ(keys, Orvane_KeyAliasCount);
+    EXPECT_EQ(modifiers, Orvane_ModifierAliasCount);
+    for (int i = 0; i < Orvane_KeyAliasCount; ++i) {
+        EXPECT_STREQ(Orvane_SuggestKeyName(Orvane_KeyAliases[i].Alias), Orvane_KeyAliases[i].Name);
+    }
+    for (int i = 0; i < Orvane_ModifierAliasCount; ++i) {
+        EXPECT_STREQ(Orvane_SuggestModifierName(Orvane_ModifierAliases[i].Alias), Orvane_ModifierAliases[i].Name);
+    }
+}
+
+// A misspelt key or modifier name is told the nearest name at most half its
+// own length (rounded down) in edits away, and none one edit farther: both
+// edges, for an even and an odd length. '#' is in no name.
+TEST(Suggestions, KeyAndModifierNamesAreSuggestedUpToHalfTheNamesLength) {
+    const struct {
+        const char* written;
+        bool modifier;
+        const char* suggested;  // nullptr: none
+    } kCases[] = {
+        {"SN####OT", false, "SNAPSHOT"},  // 8 letters, 4 edits from SNAPSHOT
+        {"S#####OT", false, nullptr},     // 5 edits
+        {"MU####LY", false, "MULTIPLY"},
+        {"SH##T", true, "SHIFT"},         // 5 letters: 2 edits, and none at 3
+        {"S###T", true, nullptr},
+        {"C###ROL", true, "CONTROL"},     // 7 letters: 3 edits, and none at 4
+        {"C####OL", true, nullptr},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.written);
+        const char* suggested = c.modifier ? Orvane_SuggestModifierName(c.written) : Orvane_SuggestKeyName(c.written);
+        if (c.suggested == nullptr) {
+            EXPECT_EQ(suggested, nullptr) << suggested;
+        } else {
+            ASSERT_NE(suggested, nullptr);
+            EXPECT_STREQ(suggested, c.suggested);
+        }
+    }
+}
+
+// The same for a field name, as the reading of a setup file suggests one.
+TEST(Suggestions, FieldNamesAreSuggestedUpToHalfTheNamesLength) {
+    const struct {
+        const char* written;
+        const char* suggested;  // nullptr: none
+    } kCases[] = {
+        {"DOOR1#####Y", "DOOR1HOTKEY"},  // 11 letters, 5 edits from DOOR1HOTKEY
+        {"DOOR######Y", nullptr},        // 6 edits from each door's HOTKEY
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.written);
+        const std::string file = std::string("[CONFIG]\n") + c.written + " = F1\n";
+        std::vector<std::string> suggestions;
+        int notes = 0;
+        struct Seen {
+            std::vector<std::string>* suggestions;
+            int* notes;
+        } seen = {&suggestions, &notes};
+        Orvane_ReadSetupBytes(
+            Orvane_SetupBytes{file.data(), file.size()},
+            [](const Orvane_SetupNote* note, void* refcon) {
+                Seen& s = *static_cast<Seen*>(refcon);
+                if (note->Kind != Orvane_NoteUnknownFieldName) return;
+                ++*s.notes;
+                s.suggestions->push_back(note->Suggestion ? note->Suggestion : "");
+            },
+            &seen, 0);
+        ASSERT_EQ(notes, 1);
+        EXPECT_EQ(suggestions[0], c.suggested ? c.suggested : "");
     }
 }
 

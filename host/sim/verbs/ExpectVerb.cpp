@@ -217,9 +217,21 @@ bool runExpect(ScenarioRunner& r, const Command& c) {
         const double took = r.lastTravel(door, c.flag);
         const double frame = h.loops.frameRate() > 0.0 ? 1.0 / h.loops.frameRate() : h.loops.nominalFramePeriod();
         const double tolerance = std::max(c.toleranceInFrames ? c.tolerance * frame : c.tolerance, 0.0005);
-        if (took < 0.0) r.failure(c, std::string("the door has not ") + (c.flag ? "opened" : "closed") + " fully yet");
-        else if (std::fabs(took - c.number) <= tolerance + 1e-9) r.pass(c, "took " + formatSeconds(took) + " s");
-        else r.failure(c, "took " + formatSeconds(took) + " s");
+        if (took < 0.0) {
+            const orvane_host::DataRefRead now = h.datarefs.readInt(doorDataRef(door));
+            const std::string stands = "it reads " + formatInteger(now.exists ? now.value : 0);
+            double lastStep = 0.0;
+            r.failure(c, r.doorMoved(door, &lastStep)
+                             ? std::string("the door has not ") + (c.flag ? "opened" : "closed") + " fully yet: " +
+                                   stands + ", since its last step at " + formatSeconds(lastStep) + " s"
+                             : "the door never moved: " + stands +
+                                   " as it did at the start; a door moves on its key, a command or its armed "
+                                   "weapon, and only with a transit time above 0");
+        } else if (std::fabs(took - c.number) <= tolerance + 1e-9) {
+            r.pass(c, "took " + formatSeconds(took) + " s");
+        } else {
+            r.failure(c, "took " + formatSeconds(took) + " s");
+        }
         return true;
     }
     case kExpectLog:

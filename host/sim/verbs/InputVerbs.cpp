@@ -106,13 +106,24 @@ bool runPress(ScenarioRunner& r, const Command& c) {
     return true;
 }
 
+// The door's command a misspelt one most likely is: ramp_door_toggel is ramp_door_toggle.
+std::string nearestDoorCommand(const std::string& word) {
+    std::vector<std::string> words;
+    for (int door = 0; door < doorCount(); ++door)
+        for (int kind = 0; kind < commandKindCount(); ++kind) words.push_back(commandWord(door, kind));
+    return nearestName(word, words);
+}
+
 bool parseCommand(P& p, const Tokens& t, Command& c) {
     const std::string name = P::word(t, 1);
-    if (name.empty() || (name.find('/') == std::string::npos && !isDoorCommandWord(name)))
-        return p.fail("a door's command such as " + commandWord(Orvane_BombDoor, Orvane_CommandToggle) +
-                          " (" + std::string(doorName(0)) +
-                          "_toggle, _open or _close, and so on for each door) or a command's whole name after 'command'",
-                      name);
+    if (name.empty() || (name.find('/') == std::string::npos && !isDoorCommandWord(name))) {
+        const std::string nearest = name.empty() ? std::string() : nearestDoorCommand(name);
+        return p.failSuggesting("a door's command such as " + commandWord(Orvane_BombDoor, Orvane_CommandToggle) +
+                                    " (" + std::string(doorName(0)) +
+                                    "_toggle, _open or _close, and so on for each door) or a command's whole name "
+                                    "after 'command'",
+                                name, nearest.empty() ? nullptr : nearest.c_str());
+    }
     c.name = commandFromWord(name);
     const std::string how = P::word(t, 2);
     if (how.empty() || how == "once") c.form = kCommandOnce;

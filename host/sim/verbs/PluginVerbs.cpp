@@ -6,6 +6,7 @@
 
 #include "Doors.h"
 #include "Format.h"
+#include "Orvane_Identity.h"
 #include "ScenarioParser.h"
 #include "ScenarioRunner.h"
 #include "Verbs.h"
@@ -76,9 +77,9 @@ bool runStart(ScenarioRunner& r, const Command& c) {
         orvane_host::Plugin& plugin = *p.plugin;
         const std::size_t faultsBefore = r.host().faults.lines().size();
         const int result = plugin.start();
-        r.setupFileRead();
         r.echoFrom(plugin.id(), "XPluginStart returned " + formatInteger(result) + ": name " + quote(plugin.name()) +
                                     ", signature " + quote(plugin.signature()));
+        r.setupFileRead(plugin.signature() == ORVANE_PLUGIN_SIGNATURE);
         if (SessionPlugin* first = r.session().holderOfSignature(p)) r.installedTwice(p, *first, faultsBefore);
     });
 }

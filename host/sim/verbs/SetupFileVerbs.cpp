@@ -1,4 +1,5 @@
-// The setup file the plug-in reads: ini, ini-append, ini-line-end.
+// The setup file the plug-in reads: ini, ini-append, ini-line-end, and
+// clean-setup-file, which requires it to be clean.
 
 #include "Doors.h"
 #include "Files.h"
@@ -94,6 +95,12 @@ bool parseIniLineEnd(P& p, const Tokens& t, Command&) {
     return p.fail("lf, cr, crlf or lfcr after 'ini-line-end'", t, 1);
 }
 
+// What it requires the runner holds to at every start (ScenarioRunner::run).
+bool runCleanSetupFile(ScenarioRunner& r, const Command& c) {
+    r.echo(c.source);
+    return true;
+}
+
 using K = Verb::Kind;
 
 }  // namespace
@@ -104,6 +111,10 @@ const Verb kIniVerb = {"ini", "FILE | <<END ... END | \"TEXT\" | none",
     K::Plain, parseIni, runIni};
 const Verb kIniAppendVerb = {"ini-append", "\"TEXT\" [xN]", "append TEXT (N times) to the setup file", K::Plain, parseIniAppend,
     runIniAppend};
+const Verb kCleanSetupFileVerb = {"clean-setup-file", "",
+    "the setup file must be clean: at every start of the plug-in in the scenario, wherever this line stands, a "
+    "setup file orvane-check warns about, or none, fails it (--clean-setup-file for every scenario of a run)",
+    K::Plain, parseBare, runCleanSetupFile};
 const Verb kIniLineEndVerb = {"ini-line-end", "lf | cr | crlf | lfcr", "the line end written after each line of the following ini blocks", K::ParseOnly,
     parseIniLineEnd, nullptr};
 

@@ -33,7 +33,7 @@ std::string listOrNone(const std::vector<std::string>& items, const char* separa
 
 // The verbs, each defined with its parse and run functions in the file of
 // its group; the table that lists them is ../Verbs.cpp.
-extern const Verb kIniVerb, kIniAppendVerb, kIniLineEndVerb;                  // SetupFileVerbs.cpp
+extern const Verb kIniVerb, kIniAppendVerb, kIniLineEndVerb, kCleanSetupFileVerb;  // SetupFileVerbs.cpp
 extern const Verb kSystemPathVerb, kEditorVerb, kToolVerb, kLocaleVerb;      // SimulatorVerbs.cpp
 extern const Verb kLoadVerb, kStartVerb, kEnableVerb, kDisableVerb, kStopVerb, kUnloadVerb,
     kMessageVerb;                                                            // PluginVerbs.cpp

@@ -1,0 +1,1 @@
+-- the ramp, on the scripts timer

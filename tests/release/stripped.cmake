@@ -1,0 +1,18 @@
+# A shipped tool is stripped, with a GNU debug link to its symbols, which
+# hold the debug information it was built with (cmake/OrvaneStrip.cmake).
+#   orvane_expect_stripped(SHIPPED SYMBOLS OBJDUMP)
+function(orvane_expect_stripped _shipped _symbols _objdump)
+    foreach(_file ${_shipped} ${_symbols})
+        if(NOT EXISTS ${_file})
+            message(FATAL_ERROR "the install left no ${_file}")
+        endif()
+    endforeach()
+    execute_process(COMMAND ${_objdump} -h ${_shipped} OUTPUT_VARIABLE _sections RESULT_VARIABLE _result)
+    if(NOT _result EQUAL 0 OR _sections MATCHES "[.]debug_info" OR NOT _sections MATCHES "[.]gnu_debuglink")
+        message(FATAL_ERROR "${_shipped} is not stripped with a link to its symbols:\n${_sections}")
+    endif()
+    execute_process(COMMAND ${_objdump} -h ${_symbols} OUTPUT_VARIABLE _sections RESULT_VARIABLE _result)
+    if(NOT _result EQUAL 0 OR NOT _sections MATCHES "[.]debug_info")
+        message(FATAL_ERROR "${_symbols} holds no debug information:\n${_sections}")
+    endif()
+endfunction()
