@@ -109,7 +109,13 @@ void readOutcome(const std::string& out, const std::string& err, Result* r) {
 std::string firstError(const std::string& errors, const std::string& path) {
     std::string line = errors.substr(0, errors.find('\n'));
     static const std::string kProgram = "orvane-sim: ";
-    if (line.compare(0, kProgram.size(), kProgram) == 0) return line.substr(kProgram.size());
+    if (line.compare(0, kProgram.size(), kProgram) == 0) {
+        line = line.substr(kProgram.size());
+        // A crash's line keeps its time in the transcript, not here.
+        const std::size_t stamp = line.find("] ");
+        if (!line.empty() && line[0] == '[' && stamp != std::string::npos) line = line.substr(stamp + 2);
+        return line;
+    }
     if (line.compare(0, path.size() + 1, path + ":") == 0) return "line " + line.substr(path.size() + 1);
     return line;
 }

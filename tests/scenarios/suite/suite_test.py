@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """orvane-sim on a folder of scenarios, as an aircraft's test suite.
 
-    suite_test.py WORK SIM PLUGIN [WINE...]
+    suite_test.py WORK SIM PLUGIN CRASHY [WINE...]
 
 Runs the folder scenarios/ beside this script (passing, failing, faulty and
 mistaken scenarios, one in a folder below, one in a hidden folder that is
 not the suite's) with --junit, from this script's folder: what it printed
 and how it exited, its times written T, must equal suite.out, whatever the
 number of scenarios run at once; the JUnit file is read back with a real
-XML parser and checked for what CI services read of it. With
+XML parser and checked for what CI services read of it. A scenario whose
+plug-in (CRASHY, the test plug-in that crashes on purpose) crashes is an
+error of its own, and the run's exit status the crash's. With
 ORVANE_UPDATE_SCENARIOS=1 the output is written over suite.out.
 """
 import os
@@ -18,8 +20,8 @@ import sys
 import xml.etree.ElementTree as ET
 
 here = os.path.dirname(os.path.abspath(__file__))
-work, sim, plugin = sys.argv[1], sys.argv[2], sys.argv[3]
-wine = sys.argv[4:]
+work, sim, plugin, crashy = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
+wine = sys.argv[5:]
 os.makedirs(work, exist_ok=True)
 failures = []
 
@@ -29,7 +31,7 @@ def check(condition, what):
         failures.append(what)
 
 
-def run(*arguments):
+def run(*arguments, plugin=plugin):
     done = subprocess.run(wine + [sim, "--plugin", plugin] + list(arguments), cwd=here, capture_output=True)
     return done.stdout.decode("utf-8", "backslashreplace"), done.stderr.decode("utf-8", "backslashreplace"), done.returncode
 
@@ -110,6 +112,22 @@ for case in cases:
 # Bytes that are no UTF-8, and a control character, written out.
 bytes_text = cases[0][0].text if cases and len(cases[0]) else ""
 check("'\\xE9\\x01' is not a key name" in bytes_text, "the bytes are not written out: %r" % bytes_text)
+
+# A plug-in that crashes: the scenario's line says where, in its report an
+# error, and the run exits with the crash's own status, 3.
+crash_report = os.path.join(work, "crash.xml")
+out, err, status = run("--junit", crash_report, "../crash-hotkey.scn", plugin=crashy)
+lines = out.splitlines()
+check(status == 3 and len(lines) == 2 and
+      lines[0].startswith("ERROR ../crash-hotkey.scn: crash: Orvane (orvane.tests.crashy) in ") and
+      "SIGABRT" in lines[0] and
+      masked(lines[1] + "\n") == "1 scenario: 0 passed, 0 failed, 1 not run (T s, N at a time)\n",
+      "a crash: exit %d, printed\n%s" % (status, out))
+crash_cases = ET.parse(crash_report).getroot().findall("testsuite/testcase")
+crash_errors = [c.find("error") for c in crash_cases]
+check(len(crash_cases) == 1 and crash_errors[0] is not None and
+      (crash_errors[0].get("message") or "").startswith("crash: Orvane (orvane.tests.crashy) in "),
+      "a crash's report: %r" % [ET.tostring(c) for c in crash_cases])
 
 # A report that cannot be written is said before anything runs.
 out, err, status = run("--junit", os.path.join(work, "no such folder", "report.xml"), "scenarios")
