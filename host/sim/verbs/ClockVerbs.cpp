@@ -61,7 +61,7 @@ bool parseRun(P& p, const Tokens& t, Command& c) {
 
 bool runRun(ScenarioRunner& r, const Command& c) {
     if (c.form == kRunFrames) {
-        if (r.echoing()) r.echo("run " + formatInteger(c.count) + " frames");
+        if (r.echoing()) r.echo("run " + formatInteger(c.count) + (c.count == 1 ? " frame" : " frames"));
         r.host().loops.runFrames(static_cast<long>(c.count));
     } else {
         if (r.echoing()) r.echo("run " + formatDecimal(c.number, 6) + " s");
