@@ -25,7 +25,7 @@
 #       linux/orvane-check
 #       linux/orvane-sim
 #       web/orvane-check.html      the checker as one page, for every computer
-#       examples/*.scn             scenarios to copy
+#       examples/*.scn, *.obj      scenarios to copy, and the object of README's ramp
 #     LICENSE
 #
 # (The tools' symbols, dist/Orvane-symbols/, stay out of it: they are kept
@@ -68,7 +68,7 @@ if(ORVANE_ARCHIVE STREQUAL "tools")
   file(COPY ${_tools}/windows ${_tools}/linux ${_tools}/web DESTINATION ${_stage}/Orvane-tools)
   # The text and the examples as shipped, whatever the dist folder holds.
   configure_file(${_source}/host/sim/tools-README.txt ${_stage}/Orvane-tools/README.txt COPYONLY)
-  file(GLOB _examples RELATIVE ${_source}/examples ${_source}/examples/*.scn)
+  file(GLOB _examples RELATIVE ${_source}/examples ${_source}/examples/*.scn ${_source}/examples/*.obj)
   foreach(_example ${_examples})
     configure_file(${_source}/examples/${_example} ${_stage}/Orvane-tools/examples/${_example} COPYONLY)
   endforeach()

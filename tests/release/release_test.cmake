@@ -110,7 +110,7 @@ string(REGEX REPLACE "\n$" "" _listing "${_listing}")
 string(REPLACE "\n" ";" _entries "${_listing}")
 list(FILTER _entries EXCLUDE REGEX "/$")
 list(SORT _entries)
-file(GLOB _examples RELATIVE ${_source} ${_source}/examples/*.scn)
+file(GLOB _examples RELATIVE ${_source} ${_source}/examples/*.scn ${_source}/examples/*.obj)
 list(TRANSFORM _examples PREPEND Orvane-tools/)
 set(_expected LICENSE Orvane-tools/README.txt ${_examples} Orvane-tools/linux/orvane-check Orvane-tools/linux/orvane-sim
               Orvane-tools/web/orvane-check.html Orvane-tools/windows/XPLM_64.dll Orvane-tools/windows/orvane-check.exe
