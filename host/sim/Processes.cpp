@@ -48,6 +48,9 @@ HANDLE openForChild(const std::string& path) {
 
 std::string lastError() { return "Windows error " + std::to_string(static_cast<unsigned long>(GetLastError())); }
 
+// How often a child is tried before its failure to start is said.
+const int kStartAttempts = 5;
+
 }  // namespace
 
 std::string thisProgram() {
@@ -82,8 +85,20 @@ int Processes::start(const std::string& program, const std::vector<std::string>&
     PROCESS_INFORMATION process;
     std::vector<char> commandLine(line.begin(), line.end());
     commandLine.push_back('\0');
-    const BOOL started = CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                        nullptr, &startup, &process);
+    // Starting several at once, process creation now and then fails for a
+    // moment (wine under load answers ERROR_INTERNAL_ERROR): a failure that
+    // does not say the program is missing or refused is tried again.
+    BOOL started = FALSE;
+    for (int attempt = 1;; ++attempt) {
+        started = CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                 &startup, &process);
+        if (started || attempt == kStartAttempts) break;
+        const DWORD code = GetLastError();
+        if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND || code == ERROR_ACCESS_DENIED ||
+            code == ERROR_BAD_EXE_FORMAT)
+            break;
+        Sleep(static_cast<DWORD>(20 * attempt));
+    }
     const std::string why = started ? std::string() : lastError();
     CloseHandle(outFile);
     CloseHandle(errFile);
